@@ -1,0 +1,30 @@
+# The two set-up commands of a fresh Debian 12 machine: `make run` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: deps configure build run test bench demo clean lupdate
+
+deps:
+	bash scripts/deps
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	bash scripts/run $(BUILD)/app/velmorix
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE bench
+
+bench: build
+	cd $(BUILD) && ctest --output-on-failure -L bench -V
+
+lupdate: configure
+	cmake --build $(BUILD) --target lupdate
+
+clean:
+	rm -rf $(BUILD)

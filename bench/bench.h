@@ -1,0 +1,31 @@
+#pragma once
+// Tiny timing helpers: the best of several rounds, and the report line every benchmark prints.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace velmorix::bench {
+
+/// Best wall time of `rounds` runs of `body`, in microseconds.
+inline double bestOf(int rounds, const std::function<void()> &body) {
+    double best = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    return best;
+}
+
+/// Prints "name: ours X, baseline Y, ratio R (budget B) ok|OVER" and returns whether it is within.
+inline bool report(const char *name, double ours, double baseline, double budget, const char *unit = "us") {
+    const double ratio = ours / baseline;
+    const bool ok = ratio <= budget;
+    std::printf("%s: ours %.1f %s, baseline %.1f %s, ratio %.2f (budget %.2f) %s\n", name, ours, unit, baseline,
+                unit, ratio, budget, ok ? "ok" : "OVER");
+    return ok;
+}
+
+} // namespace velmorix::bench

@@ -1,0 +1,103 @@
+# Build helpers shared by every module, test and benchmark.
+
+# Our own code is built with warnings as errors; Qt's generated code is not ours.
+function(velmorix_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+endfunction()
+
+# Every source given to a module is recorded here, for lupdate and the translation check.
+set_property(GLOBAL PROPERTY VELMORIX_TR_SOURCES "")
+function(velmorix_record_sources)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(abs ${src} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY VELMORIX_TR_SOURCES ${abs})
+  endforeach()
+endfunction()
+
+# velmorix_add_module(NAME island URI Velmorix.Island SOURCES ... QML_FILES ... RESOURCES ... LINKS ...)
+# One static library velmorix_<name> with one QML module <URI>; it links the platform seam
+# and the modules named in LINKS, never a platform backend.
+function(velmorix_add_module)
+  cmake_parse_arguments(M "" "NAME;URI" "SOURCES;QML_FILES;RESOURCES;LINKS" ${ARGN})
+  set(target velmorix_${M_NAME})
+  qt_add_library(${target} STATIC)
+  qt_add_qml_module(${target}
+    URI ${M_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    DEPENDENCIES QtQuick
+    NO_PLUGIN_OPTIONAL
+    SOURCES ${M_SOURCES}
+    QML_FILES ${M_QML_FILES}
+    RESOURCES ${M_RESOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC velmorix_platform Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${M_LINKS})
+  velmorix_warnings(${target})
+  velmorix_record_sources(${M_SOURCES} ${M_QML_FILES})
+endfunction()
+
+# The QML plugins an executable loads: links each module's plugin and writes the
+# Q_IMPORT_QML_PLUGIN lines into a generated source (6.4 does not do this for static modules).
+function(velmorix_import_plugins target)
+  set(lines "#include <QtQml/qqmlextensionplugin.h>\n")
+  foreach(name IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE velmorix_${name}plugin)
+    get_target_property(uri velmorix_${name} QT_QML_MODULE_URI)
+    string(REPLACE "." "_" cls "${uri}")
+    string(APPEND lines "Q_IMPORT_QML_PLUGIN(${cls}Plugin)\n")
+  endforeach()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_plugins.cpp)
+  file(GENERATE OUTPUT ${file} CONTENT "${lines}")
+  target_sources(${target} PRIVATE ${file})
+endfunction()
+
+set(VELMORIX_TEST_SUPPORT ${CMAKE_SOURCE_DIR}/tests/support)
+
+# velmorix_add_test(NAME core.prefs SOURCES ... LINKS ... PLUGINS ... LABELS unit core [PEERS] [TIMEOUT n] [LOCK name])
+# One test executable; CTest runs it with a HOME and XDG folders of its own (tests/support/isolated).
+# PEERS runs it under the private Xvfb, window manager and buses of tests/support/peers.sh.
+function(velmorix_add_test)
+  cmake_parse_arguments(T "PEERS" "NAME;TIMEOUT;LOCK" "SOURCES;LINKS;PLUGINS;LABELS;ARGS;ENV" ${ARGN})
+  string(REPLACE "." "_" exe "test_${T_NAME}")
+  qt_add_executable(${exe} ${T_SOURCES})
+  target_include_directories(${exe} PRIVATE ${VELMORIX_TEST_SUPPORT} ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${exe} PRIVATE velmorix_testsupport Qt6::Test ${T_LINKS})
+  if(T_PLUGINS)
+    velmorix_import_plugins(${exe} ${T_PLUGINS})
+  endif()
+  velmorix_warnings(${exe})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(wrap "")
+  if(T_PEERS)
+    set(wrap ${VELMORIX_TEST_SUPPORT}/with-peers)
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${VELMORIX_TEST_SUPPORT}/isolated ${CMAKE_BINARY_DIR}/testhome/${T_NAME}
+    ${wrap} $<TARGET_FILE:${exe}> ${T_ARGS})
+  set(env "VELMORIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORIX_BINARY_DIR=${CMAKE_BINARY_DIR}" ${T_ENV})
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  if(T_LOCK)
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK ${T_LOCK})
+  endif()
+endfunction()
+
+# velmorix_add_qml_test(NAME islandview.body QML_DIR dir PLUGINS islandview ... LABELS qml islandview)
+# A QML TestCase suite run offscreen on the fake platform; the .qml files of QML_DIR are its cases.
+function(velmorix_add_qml_test)
+  cmake_parse_arguments(T "" "NAME;QML_DIR;TIMEOUT" "SOURCES;PLUGINS;LINKS;LABELS" ${ARGN})
+  string(REPLACE "." "_" exe "test_${T_NAME}")
+  qt_add_executable(${exe} ${VELMORIX_TEST_SUPPORT}/qmltestmain.cpp ${T_SOURCES})
+  target_include_directories(${exe} PRIVATE ${VELMORIX_TEST_SUPPORT} ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${exe} PRIVATE velmorix_testsupport Qt6::QuickTest Qt6::Quick ${T_LINKS})
+  velmorix_import_plugins(${exe} ${T_PLUGINS})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  get_filename_component(dir ${T_QML_DIR} ABSOLUTE)
+  add_test(NAME ${T_NAME} COMMAND ${VELMORIX_TEST_SUPPORT}/isolated ${CMAKE_BINARY_DIR}/testhome/${T_NAME}
+    $<TARGET_FILE:${exe}> -input ${dir})
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "VELMORIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,64 @@
+#include "fakeplatform.h"
+
+#include <algorithm>
+
+namespace velmorix::platform {
+
+void FakeClock::arm(Timer &timer) {
+    timer.m_deadline = m_mono + std::max<qint64>(0, timer.interval().count());
+    if (std::find(m_armed.begin(), m_armed.end(), &timer) == m_armed.end())
+        m_armed.push_back(&timer);
+}
+
+void FakeClock::disarm(Timer &timer) { std::erase(m_armed, &timer); }
+
+void FakeClock::advance(std::chrono::milliseconds by) {
+    const qint64 target = m_mono + by.count();
+    for (;;) {
+        auto next = std::min_element(m_armed.begin(), m_armed.end(),
+                                     [](Timer *a, Timer *b) { return a->m_deadline < b->m_deadline; });
+        if (next == m_armed.end() || (*next)->m_deadline > target)
+            break;
+        Timer *t = *next;
+        m_mono = std::max(m_mono, t->m_deadline);
+        m_armed.erase(next);
+        t->fire(); // may re-arm itself or others
+    }
+    m_mono = target;
+}
+
+void FakeClock::reset() {
+    for (Timer *t : m_armed) {
+        t->m_active = false;
+        t->m_clock = nullptr;
+    }
+    m_armed.clear();
+    m_wall = QDateTime(QDate(2026, 3, 2), QTime(9, 0)).addMSecs(-m_mono);
+}
+
+void Fake::reset() {
+    clock.reset();
+    system.reset();
+}
+
+namespace {
+Fake *g_fake = nullptr;
+}
+
+Fake &installFake() {
+    if (g_fake)
+        return *g_fake;
+    auto p = std::make_unique<Platform>();
+    auto &clock = p->set<Clock>(std::make_unique<FakeClock>());
+    auto &system = p->set<System>(std::make_unique<FakeSystem>());
+    install(std::move(p));
+    g_fake = new Fake{clock, system};
+    return *g_fake;
+}
+
+Fake &fake() {
+    Q_ASSERT(g_fake);
+    return *g_fake;
+}
+
+} // namespace velmorix::platform

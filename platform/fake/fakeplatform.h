@@ -1,0 +1,61 @@
+#pragma once
+// Scriptable in-process stand-ins for the platform services, for logic and view tests and for
+// the demo. One Fake per process; tests call fake().reset() between cases.
+
+#include "platform/clock.h"
+#include "platform/system.h"
+
+#include <vector>
+
+namespace velmorix::platform {
+
+/// A clock that only moves when told to; its timers fire in deadline order as time advances.
+class FakeClock final : public Clock {
+public:
+    [[nodiscard]] QDateTime now() const override { return m_wall.addMSecs(m_mono); }
+    [[nodiscard]] qint64 monotonicMs() const override { return m_mono; }
+    void arm(Timer &timer) override;
+    void disarm(Timer &timer) override;
+
+    /// Moves both clocks forward, firing every timer that falls due on the way.
+    void advance(std::chrono::milliseconds by);
+    void advance(double seconds) { advance(std::chrono::milliseconds(qint64(seconds * 1000 + 0.5))); }
+    /// Sets the wall clock (the monotonic clock keeps running from where it is).
+    void setNow(const QDateTime &when) { m_wall = when.addMSecs(-m_mono); }
+    [[nodiscard]] int pending() const { return int(m_armed.size()); }
+    void reset();
+
+private:
+    QDateTime m_wall = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+    qint64 m_mono = 0;
+    std::vector<Timer *> m_armed;
+};
+
+class FakeSystem final : public System {
+public:
+    [[nodiscard]] QStringList preferredLanguages() const override { return languages; }
+    [[nodiscard]] QString region() const override { return regionCode; }
+    [[nodiscard]] bool mailAutomationAllowed() const override { return mailAllowed; }
+    void reset() {
+        languages = {QStringLiteral("en-US")};
+        regionCode = QStringLiteral("US");
+        mailAllowed = false;
+    }
+    QStringList languages{QStringLiteral("en-US")};
+    QString regionCode = QStringLiteral("US");
+    bool mailAllowed = false;
+};
+
+/// Every fake service, reachable by name from tests.
+struct Fake {
+    FakeClock &clock;
+    FakeSystem &system;
+    void reset();
+};
+
+/// Installs a platform made of fakes (once per process) and returns them.
+Fake &installFake();
+/// The installed fakes; installFake() must have run.
+Fake &fake();
+
+} // namespace velmorix::platform

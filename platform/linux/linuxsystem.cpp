@@ -1,0 +1,25 @@
+#include "linuxsystem.h"
+
+#include <QtCore/QLocale>
+
+namespace velmorix::platform {
+
+QStringList LinuxSystem::preferredLanguages() const {
+    // A bare "C" or "POSIX" locale names no language at all.
+    QStringList out;
+    for (const QString &l : QLocale::system().uiLanguages()) {
+        if (l == u"C" || l == u"POSIX")
+            continue;
+        out << l;
+    }
+    return out;
+}
+
+QString LinuxSystem::region() const {
+    const QLocale sys = QLocale::system();
+    if (sys.language() == QLocale::C || sys.territory() == QLocale::AnyTerritory)
+        return {};
+    return QLocale::territoryToCode(sys.territory());
+}
+
+} // namespace velmorix::platform

@@ -1,0 +1,40 @@
+// The app itself under a private display and session bus: it comes up, stays up and quits
+// cleanly when the session asks it to.
+#include "testmain.h"
+
+#include <QtCore/QProcess>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+class TestLaunch : public QObject {
+    Q_OBJECT
+    static bool running() {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(u"org.velmorix.Velmorix"_s).value();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY2(!qEnvironmentVariable("DISPLAY").isEmpty(), "no private display");
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "no private session bus");
+    }
+
+    void startsStaysUpAndQuitsOnSigterm() {
+        QProcess app;
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(qEnvironmentVariable("VELMORIX_APP"), {});
+        QVERIFY(app.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(running(), 10000);
+        QVERIFY(app.state() == QProcess::Running);
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QVERIFY(app.waitForFinished(10000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QTRY_VERIFY(!running());
+    }
+};
+
+VELMORIX_DESKTOP_TEST_MAIN(TestLaunch)
+#include "tst_launch.moc"

@@ -1,0 +1,161 @@
+#include "language.h"
+#include "prefs.h"
+#include "testmain.h"
+
+#include <QtCore/QFile>
+#include <QtTest/QSignalSpy>
+
+using namespace velmorix;
+using namespace Qt::StringLiterals;
+
+class TestPrefs : public QObject {
+    Q_OBJECT
+    QString file() const { return openSettings()->fileName(); }
+    void writeSettings(const QByteArray &ini) {
+        test::writeFile(file(), ini);
+        Prefs::instance().reload();
+    }
+
+private Q_SLOTS:
+    void init() {
+        platform::fake().reset();
+        QFile::remove(file());
+        Prefs::instance().reload();
+    }
+
+    void settingsFileLivesInTheUsersConfigFolder() {
+        QCOMPARE(file(), qEnvironmentVariable("XDG_CONFIG_HOME") + u"/Velmorix/Velmorix.ini"_s);
+    }
+
+    void emptySettingsGiveDefaultsAndStayEmpty() {
+        auto &p = Prefs::instance();
+        QCOMPARE(p.palette(), u"black"_s);
+        QCOMPARE(p.language(), u"system"_s);
+        QVERIFY(p.hidden().isEmpty());
+        QVERIFY(p.hotkey());
+        QVERIFY(p.followMouse());
+        QCOMPARE(p.hoverDelay(), 0.18);
+        QVERIFY(p.showClock());
+        QVERIFY(!p.clipboardOn());
+        QVERIFY(p.glass());
+        QVERIFY(p.badges());
+        QVERIFY(!p.devices());
+        QVERIFY(!p.realWave());
+        QVERIFY(p.musicWings());
+        QCOMPARE(p.extraWidth(), 0.0);
+        QCOMPARE(p.extraHeight(), 0.0);
+        QVERIFY(p.order().isEmpty());
+        (void)p.shownTabs();
+        QVERIFY(prefersTurkish() == false);
+        // Registered defaults are never written: reading everything left no file behind.
+        QVERIFY(!QFile::exists(file()) || openSettings()->allKeys().isEmpty());
+    }
+
+    void clampsOnReadingOnly_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addRow("above") << QByteArray("extraWidth=100\nextraHeight=20\n") << 60.0 << 16.0;
+        QTest::addRow("below") << QByteArray("extraWidth=-50\nextraHeight=-10\n") << -20.0 << -6.0;
+        QTest::addRow("inside") << QByteArray("extraWidth=12.5\nextraHeight=-3\n") << 12.5 << -3.0;
+    }
+    void clampsOnReadingOnly() {
+        QFETCH(QByteArray, stored);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        writeSettings("[General]\n" + stored);
+        QCOMPARE(Prefs::instance().extraWidth(), width);
+        QCOMPARE(Prefs::instance().extraHeight(), height);
+        // The stored numbers stay as they are until the setting is assigned.
+        QCOMPARE(test::readFile(file()), "[General]\n" + stored);
+    }
+
+    void assignmentWritesBackAndNotifies() {
+        auto &p = Prefs::instance();
+        QSignalSpy hot(&p, &Prefs::hotkeyChanged);
+        QSignalSpy tabs(&p, &Prefs::tabsChanged);
+        p.setHotkey(false);
+        p.setPalette(u"ocean"_s);
+        p.setHoverDelay(0.5);
+        p.setExtraWidth(100); // written unclamped
+        p.setHidden({u"mail"_s, u"notes"_s});
+        p.setOrder({u"music"_s, u"home"_s});
+        QCOMPARE(hot.count(), 1);
+        QCOMPARE(tabs.count(), 2);
+        p.reload();
+        QVERIFY(!p.hotkey());
+        QCOMPARE(p.palette(), u"ocean"_s);
+        QCOMPARE(p.hoverDelay(), 0.5);
+        QCOMPARE(p.extraWidth(), 60.0);
+        QCOMPARE(openSettings()->value(u"extraWidth"_s).toDouble(), 100.0);
+        QCOMPARE(p.hidden(), (QSet<QString>{u"mail"_s, u"notes"_s}));
+        QCOMPARE(p.order(), (QStringList{u"music"_s, u"home"_s}));
+    }
+
+    void unreadableValuesGiveDefaults() {
+        writeSettings("[General]\npalette=a, b\nhotkey=maybe\nhoverDelay=soon\ntabOrder=home\n");
+        auto &p = Prefs::instance();
+        QCOMPARE(p.palette(), u"black"_s);
+        QVERIFY(p.hotkey());
+        QCOMPARE(p.hoverDelay(), 0.18);
+        QCOMPARE(p.order(), QStringList{u"home"_s});
+    }
+
+    void shownTabsAndMoves_data() {
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QString>("moved");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("storedAfter");
+        QTest::addColumn<QStringList>("shownAfter");
+        QTest::addRow("home onto assistant")
+            << QStringList() << QStringList() << u"home"_s << u"assistant"_s
+            << QStringList{u"code"_s, u"assistant"_s, u"home"_s, u"music"_s, u"mail"_s, u"search"_s, u"calendar"_s,
+                           u"todo"_s, u"notes"_s, u"clipboard"_s, u"shelf"_s, u"tools"_s, u"health"_s, u"system"_s}
+            << QStringList{u"code"_s, u"assistant"_s, u"home"_s, u"music"_s, u"search"_s, u"calendar"_s,
+                           u"todo"_s, u"notes"_s, u"clipboard"_s, u"shelf"_s, u"tools"_s, u"health"_s, u"system"_s};
+        QTest::addRow("assistant onto home, notes hidden")
+            << QStringList() << QStringList{u"notes"_s} << u"assistant"_s << u"home"_s
+            << QStringList{u"assistant"_s, u"home"_s, u"code"_s, u"music"_s, u"mail"_s, u"search"_s, u"calendar"_s,
+                           u"todo"_s, u"notes"_s, u"clipboard"_s, u"shelf"_s, u"tools"_s, u"health"_s, u"system"_s}
+            << QStringList{u"assistant"_s, u"home"_s, u"code"_s, u"music"_s, u"search"_s, u"calendar"_s,
+                           u"todo"_s, u"clipboard"_s, u"shelf"_s, u"tools"_s, u"health"_s, u"system"_s};
+        // "mail" is not offered here, yet a move keeps its stored place.
+        QTest::addRow("mail kept while unavailable")
+            << QStringList{u"mail"_s, u"home"_s} << QStringList() << u"home"_s << u"mail"_s
+            << QStringList{u"home"_s, u"mail"_s, u"search"_s, u"calendar"_s, u"todo"_s, u"notes"_s, u"clipboard"_s,
+                           u"shelf"_s, u"tools"_s, u"health"_s, u"system"_s, u"code"_s, u"assistant"_s, u"music"_s}
+            << QStringList{u"home"_s, u"search"_s, u"calendar"_s, u"todo"_s, u"notes"_s, u"clipboard"_s,
+                           u"shelf"_s, u"tools"_s, u"health"_s, u"system"_s, u"code"_s, u"assistant"_s, u"music"_s};
+        QTest::addRow("onto itself changes nothing")
+            << QStringList{u"code"_s} << QStringList() << u"code"_s << u"code"_s << QStringList{u"code"_s}
+            << QStringList{u"home"_s, u"code"_s, u"assistant"_s, u"music"_s, u"search"_s, u"calendar"_s, u"todo"_s,
+                           u"notes"_s, u"clipboard"_s, u"shelf"_s, u"tools"_s, u"health"_s, u"system"_s};
+    }
+    void shownTabsAndMoves() {
+        QFETCH(QStringList, order);
+        QFETCH(QStringList, hidden);
+        QFETCH(QString, moved);
+        QFETCH(QString, target);
+        QFETCH(QStringList, storedAfter);
+        QFETCH(QStringList, shownAfter);
+        auto &p = Prefs::instance();
+        p.setOrder(order);
+        p.setHiddenList(hidden);
+        p.moveTab(moved, target);
+        QCOMPARE(p.order(), storedAfter);
+        QCOMPARE(p.shownTabNames(), shownAfter);
+    }
+
+    void unknownNamesStayStoredUntilAMove() {
+        auto &p = Prefs::instance();
+        p.setOrder({u"radio"_s, u"code"_s});
+        QCOMPARE(p.shownTabs().first(), Tab::home);
+        QCOMPARE(p.order(), (QStringList{u"radio"_s, u"code"_s}));
+        p.moveTab(Tab::home, Tab::code);
+        QVERIFY(!p.order().contains(u"radio"_s));
+    }
+};
+
+VELMORIX_TEST_MAIN(TestPrefs)
+#include "tst_prefs.moc"
