@@ -3,7 +3,7 @@
 #include "language.h"
 #include "prefs.h"
 
-#include <QtQml/QJSEngine>
+#include "shared.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,15 +31,7 @@ const Palette &Palette::named(const QString &id) {
     return all().first();
 }
 
-Palettes &Palettes::instance() {
-    static Palettes *p = new Palettes;
-    return *p;
-}
-
-Palettes *Palettes::create(QQmlEngine *, QJSEngine *) {
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
-}
+VELMORIX_SHARED_INSTANCE(Palettes)
 
 Palettes::Palettes() { connect(&Prefs::instance(), &Prefs::paletteChanged, this, &Palettes::currentChanged); }
 

@@ -1,7 +1,7 @@
 #include "prefs.h"
 
 #include <QtCore/QStandardPaths>
-#include <QtQml/QJSEngine>
+#include "shared.h"
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -77,15 +77,7 @@ QStringList readList(const QSettings &d, const QString &key) {
 
 } // namespace
 
-Prefs &Prefs::instance() {
-    static Prefs *p = new Prefs;
-    return *p;
-}
-
-Prefs *Prefs::create(QQmlEngine *, QJSEngine *) {
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
-}
+VELMORIX_SHARED_INSTANCE(Prefs)
 
 Prefs::Prefs() { reload(); }
 

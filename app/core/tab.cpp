@@ -3,7 +3,7 @@
 #include "platform/system.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtQml/QJSEngine>
+#include "shared.h"
 
 using namespace Qt::StringLiterals;
 
@@ -116,15 +116,7 @@ std::optional<qsizetype> indexIn(Tab tab, const QList<Tab> &list) {
 
 namespace velmorix {
 
-Tabs &Tabs::instance() {
-    static Tabs *t = new Tabs;
-    return *t;
-}
-
-Tabs *Tabs::create(QQmlEngine *, QJSEngine *) {
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
-}
+VELMORIX_SHARED_INSTANCE(Tabs)
 
 QString Tabs::title(const QString &tab) const {
     const auto t = tabs::fromRaw(tab);
