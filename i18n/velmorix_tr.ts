@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR" sourcelanguage="en">
     <context>
+        <name>Meeting</name>
+        <message>
+            <source>now</source>
+            <translation>şimdi</translation>
+        </message>
+        <message>
+            <source>in %1 min</source>
+            <translation>%1 dk sonra</translation>
+        </message>
+        <message>
+            <source>Now</source>
+            <translation>Şimdi</translation>
+        </message>
+        <message>
+            <source>%1 min</source>
+            <translation>%1 dk</translation>
+        </message>
+    </context>
+    <context>
         <name>Tab</name>
         <message>
             <source>Overview</source>

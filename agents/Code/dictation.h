@@ -1,0 +1,29 @@
+#pragma once
+// Speaking into a prompt. (Least shape: never on; the prompts issue listens.)
+
+#include "singleton.h"
+
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace velmorix {
+
+class Dictation : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool on READ on NOTIFY onChanged)
+    VELMORIX_SINGLETON(Dictation)
+public:
+    /// Dictation is listening.
+    [[nodiscard]] bool on() const { return m_on; }
+
+Q_SIGNALS:
+    void onChanged();
+
+private:
+    Dictation() = default;
+    bool m_on = false;
+};
+
+} // namespace velmorix

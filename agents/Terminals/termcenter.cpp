@@ -1,0 +1,49 @@
+#include "termcenter.h"
+
+#include "variantlist.h"
+
+#include <QtCore/QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorix {
+
+bool terminalEventsAllowed() {
+    static const bool allowed = !QStandardPaths::findExecutable(u"tmux"_s).isEmpty();
+    return allowed;
+}
+
+QVariantList TermCenter::itemList() const { return variantList(m_items); }
+
+std::optional<Term> TermCenter::term(const QString &tty) const {
+    for (const Term &t : m_items)
+        if (t.tty == tty)
+            return t;
+    return std::nullopt;
+}
+
+bool TermCenter::isFrontTab(const QString &tty) const {
+    Q_UNUSED(tty)
+    return false;
+}
+
+void TermCenter::markUnseen(const QString &tty) {
+    if (!m_unseen.isEmpty() && m_unseen.last() == tty && m_unseen.count(tty) == 1)
+        return;
+    m_unseen.removeAll(tty);
+    m_unseen << tty;
+    Q_EMIT unseenChanged();
+}
+
+void TermCenter::reschedule() {
+    if (!m_items.isEmpty()) {
+        m_items.clear();
+        Q_EMIT itemsChanged();
+    }
+    if (!m_unseen.isEmpty()) {
+        m_unseen.clear();
+        Q_EMIT unseenChanged();
+    }
+}
+
+} // namespace velmorix

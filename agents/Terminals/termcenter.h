@@ -1,0 +1,80 @@
+#pragma once
+// The tracker of terminal tabs (tmux panes): which ones are listed and which finished while the
+// user was not looking. (Least shape: nothing is polled yet; the terminals issue lists the panes.)
+
+#include "singleton.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace velmorix {
+
+/// Whether terminal tabs can be listed and brought forward: tmux is installed. Decided once.
+[[nodiscard]] bool terminalEventsAllowed();
+
+/// One listed terminal tab.
+struct Term {
+    Q_GADGET
+    QML_VALUE_TYPE(terminalTab)
+    Q_PROPERTY(QString tty MEMBER tty)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(State state MEMBER state)
+    Q_PROPERTY(bool front MEMBER front)
+public:
+    /// What the tab's title says of it.
+    enum class State { plain, working, ready };
+    Q_ENUM(State)
+
+    /// The device name without "/dev/".
+    QString tty;
+    QString title;
+    State state = State::plain;
+    /// The selected tab of the frontmost terminal window.
+    bool front = false;
+    bool operator==(const Term &) const = default;
+};
+
+class TermCenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QVariantList items READ itemList NOTIFY itemsChanged)
+    Q_PROPERTY(QStringList unseen READ unseen NOTIFY unseenChanged)
+    VELMORIX_SINGLETON(TermCenter)
+public:
+    [[nodiscard]] const QList<Term> &items() const { return m_items; }
+    /// `items` for QML (a list of value types reaches QML 6.4 only as variants).
+    [[nodiscard]] QVariantList itemList() const;
+    /// The ttys of tabs that finished unseen, the most recent last.
+    [[nodiscard]] const QStringList &unseen() const { return m_unseen; }
+
+    /// The first listed tab with this tty.
+    [[nodiscard]] std::optional<Term> term(const QString &tty) const;
+    /// Whether this tab is the front tab of the frontmost terminal. (Not known yet: false.)
+    [[nodiscard]] bool isFrontTab(const QString &tty) const;
+    /// Moves the tty to the end of `unseen`, so the list stays ordered by finishing time.
+    void markUnseen(const QString &tty);
+    /// Brings the tab's window forward. (Comes with the terminals issue.)
+    Q_INVOKABLE void bringToFront(const QString &tty) { Q_UNUSED(tty) }
+    /// The action of the "go to the waiting agent" hot key. (Comes with the terminals issue.)
+    void goToWaiting() {}
+    /// Restarts the poll when the list is on and allowed. (Nothing is polled yet: the tracker
+    /// stays stopped and forgets its tabs.)
+    void reschedule();
+
+Q_SIGNALS:
+    void itemsChanged();
+    void unseenChanged();
+
+private:
+    TermCenter() = default;
+    QList<Term> m_items;
+    QStringList m_unseen;
+};
+
+} // namespace velmorix

@@ -1,0 +1,51 @@
+#include "assistant.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velmorix {
+
+QString brainRaw(Brain brain) {
+    switch (brain) {
+    case Brain::apple:
+        return u"apple"_s;
+    case Brain::claude:
+        return u"claude"_s;
+    case Brain::gpt:
+        return u"gpt"_s;
+    case Brain::gemini:
+        return u"gemini"_s;
+    }
+    return {};
+}
+
+std::pair<QColor, QColor> brainTints(Brain brain) {
+    switch (brain) {
+    case Brain::apple:
+        return {QColor(168, 164, 255), QColor(106, 75, 232)};
+    case Brain::claude:
+        return {QColor(233, 161, 124), QColor(196, 96, 58)};
+    case Brain::gpt:
+        return {QColor(95, 211, 176), QColor(18, 135, 106)};
+    case Brain::gemini:
+        return {QColor(116, 180, 255), QColor(58, 102, 240)};
+    }
+    return {};
+}
+
+void Assistant::toggle() {
+    // Asking the heard text while listening comes with the recogniser that hears it.
+    if (m_state == State::idle)
+        startListening();
+    else
+        reset();
+}
+
+void Assistant::reset() {
+    if (m_state == State::idle && m_level == 0)
+        return;
+    m_state = State::idle;
+    m_level = 0;
+    Q_EMIT changed();
+}
+
+} // namespace velmorix

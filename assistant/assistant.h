@@ -1,0 +1,58 @@
+#pragma once
+// The voice and text assistant as the island sees it: its state, the microphone level and the
+// provider that answers. (Least shape: idle and silent until the assistant issue builds it.)
+
+#include "singleton.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtQml/qqmlregistration.h>
+#include <utility>
+
+namespace velmorix {
+
+/// The providers that can answer the assistant, in their natural order.
+enum class Brain { apple, claude, gpt, gemini };
+
+/// The provider's raw value ("apple", "claude", "gpt", "gemini").
+[[nodiscard]] QString brainRaw(Brain brain);
+/// The provider's two colours, the lighter first.
+[[nodiscard]] std::pair<QColor, QColor> brainTints(Brain brain);
+
+class Assistant : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(State state READ state NOTIFY changed)
+    Q_PROPERTY(double level READ level NOTIFY changed)
+    Q_PROPERTY(QString brain READ brainName NOTIFY changed)
+    VELMORIX_SINGLETON(Assistant)
+public:
+    enum class State { idle, listening, thinking, speaking };
+    Q_ENUM(State)
+
+    [[nodiscard]] State state() const { return m_state; }
+    /// The microphone input level, 0…1.
+    [[nodiscard]] double level() const { return m_level; }
+    [[nodiscard]] Brain brain() const { return m_brain; }
+    [[nodiscard]] QString brainName() const { return brainRaw(m_brain); }
+
+    /// Starts listening. (The recogniser comes with the assistant issue; until then nothing starts.)
+    Q_INVOKABLE void startListening() {}
+    /// Idle: starts listening; otherwise stops the assistant.
+    Q_INVOKABLE void toggle();
+    /// Stops whatever runs and frees the microphone; the state becomes idle.
+    Q_INVOKABLE void reset();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Assistant() = default;
+    State m_state = State::idle;
+    double m_level = 0;
+    Brain m_brain = Brain::apple;
+};
+
+} // namespace velmorix

@@ -1,0 +1,24 @@
+#pragma once
+// The screenshot collector. (Least shape: stopped; the screenshots issue watches the folders.)
+
+#include "singleton.h"
+
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace velmorix {
+
+class ShotStore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    VELMORIX_SINGLETON(ShotStore)
+public:
+    /// Restarts watching the screenshot folders when collecting is on. (Nothing is watched yet.)
+    void restart() {}
+
+private:
+    ShotStore() = default;
+};
+
+} // namespace velmorix

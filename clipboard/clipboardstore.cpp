@@ -1,0 +1,11 @@
+#include "clipboardstore.h"
+
+#include "prefs.h"
+
+namespace velmorix {
+
+ClipboardStore::ClipboardStore() {
+    connect(&Prefs::instance(), &Prefs::clipboardOnChanged, this, &ClipboardStore::start);
+}
+
+} // namespace velmorix

@@ -1,0 +1,39 @@
+#pragma once
+// The clipboard history. (Least shape: an empty history that follows the "clipboardOn" setting;
+// the clipboard issue builds the poll.)
+
+#include "singleton.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace velmorix {
+
+/// One clipboard entry. (Its fields come with the clipboard issue.)
+struct Clip {
+    bool operator==(const Clip &) const = default;
+};
+
+class ClipboardStore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int count READ count NOTIFY clipsChanged)
+    VELMORIX_SINGLETON(ClipboardStore)
+public:
+    [[nodiscard]] const QList<Clip> &clips() const { return m_clips; }
+    [[nodiscard]] int count() const { return int(m_clips.size()); }
+    /// Restarts the clipboard poll when "clipboardOn" is on; runs again whenever it is assigned.
+    /// (There is no poll yet: nothing starts.)
+    void start() {}
+
+Q_SIGNALS:
+    void clipsChanged();
+
+private:
+    ClipboardStore();
+    QList<Clip> m_clips;
+};
+
+} // namespace velmorix

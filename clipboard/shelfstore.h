@@ -1,0 +1,35 @@
+#pragma once
+// The shelf of parked files. (Least shape: kept in memory; the shelf issue stores it.)
+
+#include "singleton.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace velmorix {
+
+class ShelfStore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QList<QUrl> items READ items NOTIFY itemsChanged)
+    Q_PROPERTY(int count READ count NOTIFY itemsChanged)
+    VELMORIX_SINGLETON(ShelfStore)
+public:
+    /// The parked files, oldest first.
+    [[nodiscard]] const QList<QUrl> &items() const { return m_items; }
+    [[nodiscard]] int count() const { return int(m_items.size()); }
+    /// Parks each local file not on the shelf yet; files already there and other URLs are skipped.
+    Q_INVOKABLE void add(const QList<QUrl> &urls);
+
+Q_SIGNALS:
+    void itemsChanged();
+
+private:
+    ShelfStore() = default;
+    QList<QUrl> m_items;
+};
+
+} // namespace velmorix

@@ -1,0 +1,77 @@
+#pragma once
+// The health reminders. (Least shape: off and stopped; the health issue times the nudges.)
+
+#include "json.h"
+#include "singleton.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace velmorix {
+
+/// The health cards, in their natural order. The raw value of each is its name.
+enum class Nudge { ask, move, water, posture, eyes };
+
+[[nodiscard]] QString nudgeRaw(Nudge nudge);
+[[nodiscard]] std::optional<Nudge> nudgeFromRaw(const QString &raw);
+
+/// One day's health counters. (Its fields come with the health issue.)
+struct Day {
+    bool operator==(const Day &) const = default;
+};
+inline void to_json(ordered_json &j, const Day &) { j = ordered_json::object(); }
+
+/// A guided movement or eye-rest routine.
+class Routine : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the health reminders")
+    Q_PROPERTY(bool paused READ paused NOTIFY pausedChanged)
+public:
+    explicit Routine(QObject *parent = nullptr) : QObject(parent) {}
+    [[nodiscard]] bool paused() const { return m_paused; }
+Q_SIGNALS:
+    void pausedChanged();
+
+private:
+    bool m_paused = false;
+};
+
+class Health : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool on READ on NOTIFY onChanged)
+    Q_PROPERTY(velmorix::Routine *routine READ routine NOTIFY routineChanged)
+    VELMORIX_SINGLETON(Health)
+public:
+    [[nodiscard]] bool on() const { return m_on; }
+    [[nodiscard]] const QList<Day> &days() const { return m_days; }
+    /// When the days were last saved.
+    [[nodiscard]] QDateTime saved() const { return m_saved; }
+    /// The guided routine that runs, or null.
+    [[nodiscard]] Routine *routine() const { return m_routine; }
+
+    /// Arms the reminders' tick. (The tick comes with the health issue; nothing starts yet.)
+    void start() {}
+    /// Notes the time of the save and writes the days to the store "health".
+    void saveDays();
+
+Q_SIGNALS:
+    void onChanged();
+    void daysChanged();
+    void routineChanged();
+
+private:
+    Health() = default;
+    bool m_on = false;
+    QList<Day> m_days;
+    QDateTime m_saved;
+    Routine *m_routine = nullptr;
+};
+
+} // namespace velmorix

@@ -1,0 +1,24 @@
+#pragma once
+// Bluetooth connect and disconnect notices. (Least shape: nothing is watched yet.)
+
+#include "singleton.h"
+
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace velmorix {
+
+class DeviceWatch : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    VELMORIX_SINGLETON(DeviceWatch)
+public:
+    /// Registers or drops the notices by "devices"; runs again whenever it is assigned.
+    void apply() {}
+
+private:
+    DeviceWatch();
+};
+
+} // namespace velmorix

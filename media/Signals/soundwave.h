@@ -1,0 +1,40 @@
+#pragma once
+// Level bars of the sound the computer plays. (Least shape: no levels; the media issue taps the
+// output.)
+
+#include "singleton.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+#include <array>
+#include <optional>
+
+namespace velmorix {
+
+class SoundWave : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QList<float> bars READ barList NOTIFY barsChanged)
+    VELMORIX_SINGLETON(SoundWave)
+public:
+    /// Four band levels, or none while no real levels are available.
+    [[nodiscard]] const std::optional<std::array<float, 4>> &bars() const { return m_bars; }
+    /// `bars` for QML: empty when there are none.
+    [[nodiscard]] QList<float> barList() const {
+        return m_bars ? QList<float>(m_bars->begin(), m_bars->end()) : QList<float>();
+    }
+    /// Starts or stops the level tap by "realWave" and whether music plays; runs again whenever
+    /// "realWave" is assigned. (There is no tap yet: nothing starts.)
+    void update() {}
+
+Q_SIGNALS:
+    void barsChanged();
+
+private:
+    SoundWave();
+    std::optional<std::array<float, 4>> m_bars;
+};
+
+} // namespace velmorix

@@ -1,0 +1,24 @@
+#pragma once
+// Watches the output volume and the power source for the mute and battery badges. (Least
+// shape: nothing is watched yet.)
+
+#include "singleton.h"
+
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace velmorix {
+
+class SystemWatch : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    VELMORIX_SINGLETON(SystemWatch)
+public:
+    void start() {}
+
+private:
+    SystemWatch() = default;
+};
+
+} // namespace velmorix

@@ -1,0 +1,24 @@
+#pragma once
+// Unread mail. (Least shape: stopped; the mail issue reads the mail folder.)
+
+#include "singleton.h"
+
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace velmorix {
+
+class MailCenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    VELMORIX_SINGLETON(MailCenter)
+public:
+    /// Starts polling the mail folder. (There is no mail backend yet: nothing starts.)
+    void start() {}
+
+private:
+    MailCenter() = default;
+};
+
+} // namespace velmorix

@@ -1,0 +1,98 @@
+#pragma once
+// The calendar's meetings and the one-shot timed reminders. (Least shape: the rules the island
+// reads; reading the calendar and announcing meetings come with the calendar issue.)
+
+#include "singleton.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <QtCore/QUuid>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace velmorix {
+
+/// A calendar event shown as a meeting.
+struct Meeting {
+    Q_GADGET
+    QML_VALUE_TYPE(calendarMeeting)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QDateTime start MEMBER start)
+    Q_PROPERTY(QDateTime end MEMBER end)
+    Q_PROPERTY(QUrl link READ linkUrl)
+public:
+    QString id;
+    QString title;
+    QDateTime start;
+    QDateTime end;
+    /// The join link on a known video-meeting service.
+    std::optional<QUrl> link;
+
+    [[nodiscard]] QUrl linkUrl() const { return link.value_or(QUrl()); }
+    /// "now", "in 12 min", or the start time once it is an hour or more ahead.
+    [[nodiscard]] QString label(const QDateTime &now) const;
+    /// "Now" or "12 min" from 15 minutes before the start until 5 minutes after it (or the end,
+    /// when that comes first); none outside that window.
+    [[nodiscard]] std::optional<QString> shortLabel(const QDateTime &now) const;
+    bool operator==(const Meeting &) const = default;
+};
+
+/// A timed reminder the user set in the calendar tab.
+struct Reminder {
+    Q_GADGET
+    QML_VALUE_TYPE(calendarReminder)
+    Q_PROPERTY(QUuid id MEMBER id)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QDateTime date MEMBER date)
+    Q_PROPERTY(bool told MEMBER told)
+public:
+    QUuid id;
+    QString text;
+    QDateTime date;
+    bool told = false;
+    bool operator==(const Reminder &) const = default;
+};
+
+class CalendarStore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QVariantList meetings READ meetingList NOTIFY meetingsChanged)
+    Q_PROPERTY(QVariantList reminders READ reminderList NOTIFY remindersChanged)
+    VELMORIX_SINGLETON(CalendarStore)
+public:
+    /// The meetings of the next day, earliest start first.
+    [[nodiscard]] const QList<Meeting> &meetings() const { return m_meetings; }
+    [[nodiscard]] const QList<Reminder> &reminders() const { return m_reminders; }
+    /// The two lists for QML (a list of value types reaches QML 6.4 only as variants).
+    [[nodiscard]] QVariantList meetingList() const;
+    [[nodiscard]] QVariantList reminderList() const;
+    /// Publishes a freshly read list of meetings, already ordered by start.
+    void setMeetings(const QList<Meeting> &meetings);
+
+    /// Loads the meetings and arms the reminders. (No calendar is read yet: nothing starts.)
+    void start() {}
+    /// Reads the meetings from the calendar. (No calendar is read yet.)
+    Q_INVOKABLE void loadMeetings() {}
+    /// The first meeting, in list order, that still counts as current at `at`: the earlier of
+    /// five minutes after its start and its end lies after `at`.
+    [[nodiscard]] std::optional<Meeting> currentMeeting(const QDateTime &at) const;
+    /// The island clock's minute tick: reloads the meetings every quarter hour.
+    void tick(const QDateTime &now);
+
+Q_SIGNALS:
+    void meetingsChanged();
+    void remindersChanged();
+
+private:
+    CalendarStore() = default;
+    QList<Meeting> m_meetings;
+    QList<Reminder> m_reminders;
+};
+
+} // namespace velmorix

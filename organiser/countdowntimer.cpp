@@ -1,0 +1,44 @@
+#include "countdowntimer.h"
+
+#include <cmath>
+
+namespace velmorix {
+
+CountdownTimer::CountdownTimer() { connect(&m_work, &platform::Timer::timeout, this, &CountdownTimer::finish); }
+
+double CountdownTimer::remaining() const {
+    if (!m_end)
+        return 0;
+    return std::max(0.0, double(platform::clock().now().msecsTo(*m_end)) / 1000.0);
+}
+
+QString CountdownTimer::label() const {
+    const qint64 s = qint64(std::ceil(remaining()));
+    if (s < 3600)
+        return QString::asprintf("%lld:%02lld", s / 60, s % 60);
+    return QString::asprintf("%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+}
+
+void CountdownTimer::start(int minutes, Phase phase) {
+    m_total = minutes * 60;
+    m_end = platform::clock().now().addSecs(m_total);
+    m_phase = phase;
+    m_work.start(std::chrono::seconds(m_total));
+    Q_EMIT changed();
+}
+
+void CountdownTimer::stop() {
+    m_work.stop();
+    if (!m_end)
+        return;
+    m_end.reset();
+    Q_EMIT changed();
+}
+
+void CountdownTimer::finish() {
+    // The break after a focus countdown and the end-of-countdown notice come with the timer issue.
+    m_end.reset();
+    Q_EMIT changed();
+}
+
+} // namespace velmorix

@@ -1,0 +1,57 @@
+#pragma once
+// The countdown and focus timer.
+
+#include "platform/clock.h"
+#include "singleton.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace velmorix {
+
+class CountdownTimer : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QDateTime end READ endDate NOTIFY changed)
+    Q_PROPERTY(int total READ total NOTIFY changed)
+    Q_PROPERTY(Phase phase READ phase NOTIFY changed)
+    Q_PROPERTY(bool running READ isRunning NOTIFY changed)
+    VELMORIX_SINGLETON(CountdownTimer)
+public:
+    enum class Phase { plain, focus, rest };
+    Q_ENUM(Phase)
+
+    /// When the running countdown ends; none while nothing runs.
+    [[nodiscard]] std::optional<QDateTime> end() const { return m_end; }
+    /// `end`, or an invalid date while nothing runs.
+    [[nodiscard]] QDateTime endDate() const { return m_end.value_or(QDateTime()); }
+    /// Seconds of the running countdown.
+    [[nodiscard]] int total() const { return m_total; }
+    [[nodiscard]] Phase phase() const { return m_phase; }
+    [[nodiscard]] bool isRunning() const { return m_end.has_value(); }
+    /// Seconds left, never below 0; 0 while nothing runs.
+    Q_INVOKABLE [[nodiscard]] double remaining() const;
+    /// The time left, rounded up to whole seconds: "4:07", or "1:02:03" from an hour on.
+    Q_INVOKABLE [[nodiscard]] QString label() const;
+
+    /// Runs a countdown of `minutes`, replacing any running one.
+    Q_INVOKABLE void start(int minutes, velmorix::CountdownTimer::Phase phase);
+    Q_INVOKABLE void stop();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    CountdownTimer();
+    void finish();
+
+    std::optional<QDateTime> m_end;
+    int m_total = 0;
+    Phase m_phase = Phase::plain;
+    platform::Timer m_work;
+};
+
+} // namespace velmorix

@@ -1,0 +1,38 @@
+#pragma once
+// The application's updates. (Least shape: no update is ever found; the updates issue checks.)
+
+#include "singleton.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace velmorix {
+
+class Updates : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString ready READ readyText NOTIFY readyChanged)
+    VELMORIX_SINGLETON(Updates)
+public:
+    /// The version of an update that waits to be installed; none when none waits.
+    [[nodiscard]] const std::optional<QString> &ready() const { return m_ready; }
+    /// `ready` for QML: empty when none waits.
+    [[nodiscard]] QString readyText() const { return m_ready.value_or(QString()); }
+
+    /// Starts the updater. (There is no updater yet: nothing starts.)
+    void startUpdater() {}
+    /// A check the user asked for. (There is no updater yet.)
+    Q_INVOKABLE void checkForUpdates() {}
+
+Q_SIGNALS:
+    void readyChanged();
+
+private:
+    Updates() = default;
+    std::optional<QString> m_ready;
+};
+
+} // namespace velmorix

@@ -1,0 +1,25 @@
+#pragma once
+// Text from a picked area of the screen.
+
+#include "singleton.h"
+
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace velmorix {
+
+class ScreenText : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    VELMORIX_SINGLETON(ScreenText)
+public:
+    /// Lets the user pick an area and reads its text; `fix` turns it into a fix-this-error prompt.
+    /// (The screen grab is built with the tools; until then this does nothing.)
+    Q_INVOKABLE void start(bool fix) { Q_UNUSED(fix) }
+
+private:
+    ScreenText() = default;
+};
+
+} // namespace velmorix

@@ -1,0 +1,36 @@
+#pragma once
+// The tools tab's file converter. (Least shape: its file list; the tools issue converts.)
+
+#include "singleton.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace velmorix {
+
+class ToolsModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QList<QUrl> files READ files NOTIFY changed)
+    VELMORIX_SINGLETON(ToolsModel)
+public:
+    /// The files waiting to be converted.
+    [[nodiscard]] const QList<QUrl> &files() const { return m_files; }
+    /// Replaces the files to convert. (Clearing the last result and error comes with the converter.)
+    Q_INVOKABLE void load(const QList<QUrl> &urls) {
+        m_files = urls;
+        Q_EMIT changed();
+    }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    ToolsModel() = default;
+    QList<QUrl> m_files;
+};
+
+} // namespace velmorix
