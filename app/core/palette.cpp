@@ -3,7 +3,6 @@
 #include "language.h"
 #include "prefs.h"
 
-#include "shared.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,8 +29,6 @@ const Palette &Palette::named(const QString &id) {
             return p;
     return all().first();
 }
-
-VELMORIX_SHARED_INSTANCE(Palettes)
 
 Palettes::Palettes() { connect(&Prefs::instance(), &Prefs::paletteChanged, this, &Palettes::currentChanged); }
 

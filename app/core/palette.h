@@ -1,5 +1,7 @@
 #pragma once
 
+#include "singleton.h"
+
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtGui/QColor>
@@ -45,8 +47,9 @@ class Palettes : public QObject {
     Q_PROPERTY(QVariantList all READ all CONSTANT)
     Q_PROPERTY(velmorix::Palette current READ current NOTIFY currentChanged)
 public:
-    static Palettes &instance();
-    static Palettes *create(QQmlEngine *, QJSEngine *);
+    VELMORIX_SINGLETON(Palettes)
+
+public:
     [[nodiscard]] QVariantList all() const;
     [[nodiscard]] Palette current() const;
     Q_INVOKABLE velmorix::Palette named(const QString &id) const { return Palette::named(id); }

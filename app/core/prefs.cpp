@@ -1,7 +1,6 @@
 #include "prefs.h"
 
 #include <QtCore/QStandardPaths>
-#include "shared.h"
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -76,8 +75,6 @@ QStringList readList(const QSettings &d, const QString &key) {
 }
 
 } // namespace
-
-VELMORIX_SHARED_INSTANCE(Prefs)
 
 Prefs::Prefs() { reload(); }
 

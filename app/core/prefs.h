@@ -1,5 +1,7 @@
 #pragma once
 
+#include "singleton.h"
+
 #include "tab.h"
 
 #include <QtCore/QObject>
@@ -46,8 +48,9 @@ class Prefs : public QObject {
     Q_PROPERTY(QStringList order READ order WRITE setOrder NOTIFY orderChanged)
     Q_PROPERTY(QStringList shownTabs READ shownTabNames NOTIFY tabsChanged)
 public:
-    static Prefs &instance();
-    static Prefs *create(QQmlEngine *, QJSEngine *);
+    VELMORIX_SINGLETON(Prefs)
+
+public:
 
     [[nodiscard]] QString palette() const { return m_palette; }
     [[nodiscard]] QString language() const { return m_language; }

@@ -3,7 +3,6 @@
 #include "platform/system.h"
 
 #include <QtCore/QCoreApplication>
-#include "shared.h"
 
 using namespace Qt::StringLiterals;
 
@@ -115,8 +114,6 @@ std::optional<qsizetype> indexIn(Tab tab, const QList<Tab> &list) {
 } // namespace velmorix::tabs
 
 namespace velmorix {
-
-VELMORIX_SHARED_INSTANCE(Tabs)
 
 QString Tabs::title(const QString &tab) const {
     const auto t = tabs::fromRaw(tab);

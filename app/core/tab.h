@@ -1,5 +1,7 @@
 #pragma once
 
+#include "singleton.h"
+
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -49,8 +51,9 @@ class Tabs : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QStringList all READ allNames CONSTANT)
 public:
-    static Tabs &instance();
-    static Tabs *create(QQmlEngine *, QJSEngine *);
+    VELMORIX_SINGLETON(Tabs)
+
+public:
     [[nodiscard]] QStringList allNames() const { return tabs::rawValues(tabs::all()); }
     Q_INVOKABLE QString title(const QString &tab) const;
     Q_INVOKABLE QString symbol(const QString &tab) const;
