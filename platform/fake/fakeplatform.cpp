@@ -39,6 +39,8 @@ void FakeClock::reset() {
 void Fake::reset() {
     clock.reset();
     system.reset();
+    // island
+    island().reset();
 }
 
 namespace {
@@ -51,8 +53,12 @@ Fake &installFake() {
     auto p = std::make_unique<Platform>();
     auto &clock = p->set<Clock>(std::make_unique<FakeClock>());
     auto &system = p->set<System>(std::make_unique<FakeSystem>());
+    // island
+    auto &island = installIslandFakes(*p);
     install(std::move(p));
     g_fake = new Fake{clock, system};
+    // island
+    g_fake->islandFakes = &island;
     return *g_fake;
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/clock.h"
 #include "platform/system.h"
+// island
+#include "platform/fake/fakeisland.h"
 
 #include <vector>
 
@@ -50,6 +52,9 @@ public:
 struct Fake {
     FakeClock &clock;
     FakeSystem &system;
+    // island: set by installFake after the platform is built
+    FakeIsland *islandFakes = nullptr;
+    FakeIsland &island() const { return *islandFakes; }
     void reset();
 };
 

@@ -1,6 +1,8 @@
 #include "linuxplatform.h"
 
 #include "linuxsystem.h"
+// island
+#include "linuxisland.h"
 #include "platform/clock.h"
 
 namespace velmorix::platform {
@@ -9,6 +11,8 @@ std::unique_ptr<Platform> linuxPlatform() {
     auto p = std::make_unique<Platform>();
     p->set<Clock>(std::make_unique<SystemClock>());
     p->set<System>(std::make_unique<LinuxSystem>());
+    // island
+    registerIslandServices(*p);
     return p;
 }
 
