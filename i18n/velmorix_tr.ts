@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR" sourcelanguage="en">
     <context>
+        <name>HookTexts</name>
+        <message>
+            <source>Paste it with Ctrl+V</source>
+            <translation>Ctrl+V ile yapıştır</translation>
+        </message>
+    </context>
+    <context>
         <name>Meeting</name>
         <message>
             <source>now</source>
