@@ -2,10 +2,22 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR" sourcelanguage="en">
     <context>
-        <name>HookTexts</name>
+        <name>Hooks</name>
         <message>
-            <source>Paste it with Ctrl+V</source>
-            <translation>Ctrl+V ile yapıştır</translation>
+            <source>Couldn't read %1: %2</source>
+            <translation>%1 okunamadı: %2</translation>
+        </message>
+        <message>
+            <source>Couldn't write %1: %2</source>
+            <translation>%1 yazılamadı: %2</translation>
+        </message>
+        <message>
+            <source>The settings file isn't valid JSON, so it was left as it is.</source>
+            <translation>Ayar dosyası geçerli JSON değil, dokunulmadı.</translation>
+        </message>
+        <message>
+            <source>Velmorix couldn't keep its hook key, so nothing was changed.</source>
+            <translation>Velmorix kanca anahtarını saklayamadı, hiçbir şey değiştirilmedi.</translation>
         </message>
     </context>
     <context>
