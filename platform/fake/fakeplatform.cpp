@@ -39,6 +39,8 @@ void FakeClock::reset() {
 void Fake::reset() {
     clock.reset();
     system.reset();
+    // start-up: text recognition, hot keys
+    ocr.reset();
 }
 
 namespace {
@@ -51,8 +53,10 @@ Fake &installFake() {
     auto p = std::make_unique<Platform>();
     auto &clock = p->set<Clock>(std::make_unique<FakeClock>());
     auto &system = p->set<System>(std::make_unique<FakeSystem>());
+    // start-up: text recognition, hot keys
+    auto &ocr = p->set<TextRecognizer>(std::make_unique<FakeTextRecognizer>());
     install(std::move(p));
-    g_fake = new Fake{clock, system};
+    g_fake = new Fake{clock, system, ocr};
     return *g_fake;
 }
 

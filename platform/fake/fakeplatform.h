@@ -4,6 +4,8 @@
 
 #include "platform/clock.h"
 #include "platform/system.h"
+// start-up: text recognition, hot keys
+#include "fakeocr.h"
 
 #include <vector>
 
@@ -50,6 +52,8 @@ public:
 struct Fake {
     FakeClock &clock;
     FakeSystem &system;
+    // start-up: text recognition, hot keys
+    FakeTextRecognizer &ocr;
     void reset();
 };
 
