@@ -41,6 +41,7 @@ void Fake::reset() {
     system.reset();
     // start-up: text recognition, hot keys
     ocr.reset();
+    keys.reset();
 }
 
 namespace {
@@ -55,8 +56,9 @@ Fake &installFake() {
     auto &system = p->set<System>(std::make_unique<FakeSystem>());
     // start-up: text recognition, hot keys
     auto &ocr = p->set<TextRecognizer>(std::make_unique<FakeTextRecognizer>());
+    auto &keys = p->set<GlobalKeys>(std::make_unique<FakeGlobalKeys>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr};
+    g_fake = new Fake{clock, system, ocr, keys};
     return *g_fake;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/system.h"
 // start-up: text recognition, hot keys
+#include "fakeglobalkeys.h"
 #include "fakeocr.h"
 
 #include <vector>
@@ -54,6 +55,7 @@ struct Fake {
     FakeSystem &system;
     // start-up: text recognition, hot keys
     FakeTextRecognizer &ocr;
+    FakeGlobalKeys &keys;
     void reset();
 };
 

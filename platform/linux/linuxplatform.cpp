@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 // start-up: text recognition, hot keys
 #include "tesseractrecognizer.h"
+#include "xcbglobalkeys.h"
 
 namespace velmorix::platform {
 
@@ -13,6 +14,7 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<System>(std::make_unique<LinuxSystem>());
     // start-up: text recognition, hot keys
     p->set<TextRecognizer>(std::make_unique<TesseractRecognizer>());
+    p->set<GlobalKeys>(std::make_unique<XcbGlobalKeys>());
     return p;
 }
 
