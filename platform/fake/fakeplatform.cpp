@@ -41,6 +41,9 @@ void Fake::reset() {
     system.reset();
     // island
     island().reset();
+    // start-up: text recognition, hot keys
+    ocr.reset();
+    keys.reset();
 }
 
 namespace {
@@ -55,8 +58,11 @@ Fake &installFake() {
     auto &system = p->set<System>(std::make_unique<FakeSystem>());
     // island
     auto &island = installIslandFakes(*p);
+    // start-up: text recognition, hot keys
+    auto &ocr = p->set<TextRecognizer>(std::make_unique<FakeTextRecognizer>());
+    auto &keys = p->set<GlobalKeys>(std::make_unique<FakeGlobalKeys>());
     install(std::move(p));
-    g_fake = new Fake{clock, system};
+    g_fake = new Fake{clock, system, ocr, keys};
     // island
     g_fake->islandFakes = &island;
     return *g_fake;

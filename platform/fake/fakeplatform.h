@@ -6,6 +6,9 @@
 #include "platform/system.h"
 // island
 #include "platform/fake/fakeisland.h"
+// start-up: text recognition, hot keys
+#include "fakeglobalkeys.h"
+#include "fakeocr.h"
 
 #include <vector>
 
@@ -52,6 +55,9 @@ public:
 struct Fake {
     FakeClock &clock;
     FakeSystem &system;
+    // start-up: text recognition, hot keys
+    FakeTextRecognizer &ocr;
+    FakeGlobalKeys &keys;
     // island: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }

@@ -4,6 +4,9 @@
 // island
 #include "linuxisland.h"
 #include "platform/clock.h"
+// start-up: text recognition, hot keys
+#include "tesseractrecognizer.h"
+#include "xcbglobalkeys.h"
 
 namespace velmorix::platform {
 
@@ -13,6 +16,9 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<System>(std::make_unique<LinuxSystem>());
     // island
     registerIslandServices(*p);
+    // start-up: text recognition, hot keys
+    p->set<TextRecognizer>(std::make_unique<TesseractRecognizer>());
+    p->set<GlobalKeys>(std::make_unique<XcbGlobalKeys>());
     return p;
 }
 
