@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR" sourcelanguage="en">
     <context>
+        <name>GearButton</name>
+        <message>
+            <source>Settings, update %1 is ready</source>
+            <translation>Ayarlar, %1 güncellemesi hazır</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>Ayarlar</translation>
+        </message>
+    </context>
+    <context>
         <name>Meeting</name>
         <message>
             <source>now</source>
