@@ -44,6 +44,8 @@ void Fake::reset() {
     // start-up: text recognition, hot keys
     ocr.reset();
     keys.reset();
+    // views: reduce motion and transparency
+    accessibility.reset();
 }
 
 namespace {
@@ -61,8 +63,10 @@ Fake &installFake() {
     // start-up: text recognition, hot keys
     auto &ocr = p->set<TextRecognizer>(std::make_unique<FakeTextRecognizer>());
     auto &keys = p->set<GlobalKeys>(std::make_unique<FakeGlobalKeys>());
+    // views: reduce motion and transparency
+    auto &accessibility = p->set<Accessibility>(std::make_unique<FakeAccessibility>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr, keys};
+    g_fake = new Fake{clock, system, ocr, keys, accessibility};
     // island
     g_fake->islandFakes = &island;
     return *g_fake;

@@ -9,6 +9,8 @@
 // start-up: text recognition, hot keys
 #include "fakeglobalkeys.h"
 #include "fakeocr.h"
+// views: reduce motion and transparency
+#include "fakeaccessibility.h"
 
 #include <vector>
 
@@ -58,6 +60,8 @@ struct Fake {
     // start-up: text recognition, hot keys
     FakeTextRecognizer &ocr;
     FakeGlobalKeys &keys;
+    // views: reduce motion and transparency
+    FakeAccessibility &accessibility;
     // island: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }

@@ -7,6 +7,8 @@
 // start-up: text recognition, hot keys
 #include "tesseractrecognizer.h"
 #include "xcbglobalkeys.h"
+// views: reduce motion and transparency
+#include "desktopaccessibility.h"
 
 namespace velmorix::platform {
 
@@ -19,6 +21,8 @@ std::unique_ptr<Platform> linuxPlatform() {
     // start-up: text recognition, hot keys
     p->set<TextRecognizer>(std::make_unique<TesseractRecognizer>());
     p->set<GlobalKeys>(std::make_unique<XcbGlobalKeys>());
+    // views: reduce motion and transparency
+    p->set<Accessibility>(std::make_unique<DesktopAccessibility>());
     return p;
 }
 
