@@ -9,6 +9,8 @@
 #include "prefs.h"
 #include "tools/toolsmodel.h"
 
+#include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtQml/QQmlEngine>
 
 using namespace velmorix;
@@ -59,6 +61,15 @@ public:
     }
     Q_INVOKABLE void playMusic(const QString &title) {
         MusicCenter::instance().setSong(title, u"Artist"_s, {});
+        MusicCenter::instance().setPlaying(true);
+    }
+    /// A song with a cover picture written into the test's home.
+    Q_INVOKABLE void playMusicWithArt() {
+        const QString path = QDir::homePath() + u"/cover.png"_s;
+        QImage cover(64, 64, QImage::Format_RGB32);
+        cover.fill(QColor(200, 40, 90));
+        cover.save(path);
+        MusicCenter::instance().setSong(u"Song"_s, u"Artist"_s, QUrl::fromLocalFile(path));
         MusicCenter::instance().setPlaying(true);
     }
     Q_INVOKABLE void startCountdown(int minutes) {
