@@ -1,5 +1,6 @@
 #include "appdelegate.h"
 
+#include "islandcontroller.h"
 #include "language.h"
 #include "prefs.h"
 
@@ -42,6 +43,7 @@ bool AppDelegate::startUp() {
     watchTermination();
     Prefs::instance();
     Language::instance().apply();
+    IslandController::instance().start(&m_engine);
     return true;
 }
 
