@@ -184,6 +184,7 @@ bool AppDelegate::startUp() {
     step(u"services"_s);
 
     step(u"IslandController.start"_s);
+    IslandController::instance().start(&m_engine);
     connect(&IslandController::instance(), &IslandController::settingsRequested, this, &AppDelegate::showSettings);
 
     step(u"Updates.startUpdater"_s);
