@@ -1,5 +1,7 @@
 #include "appdelegate.h"
 
+#include "agenthub.h"
+
 #include "language.h"
 #include "prefs.h"
 
@@ -42,6 +44,7 @@ bool AppDelegate::startUp() {
     watchTermination();
     Prefs::instance();
     Language::instance().apply();
+    AgentHub::instance().start();
     return true;
 }
 

@@ -36,9 +36,41 @@ void FakeClock::reset() {
     m_wall = QDateTime(QDate(2026, 3, 2), QTime(9, 0)).addMSecs(-m_mono);
 }
 
+void FakeKeyring::lookup(const QString &service, const QString &account, std::function<void(Lookup)> done) {
+    ++lookups;
+    if (!available)
+        return done({Outcome::unavailable, {}});
+    if (locked)
+        return done({Outcome::failed, {}});
+    const auto it = items.find({service, account});
+    if (it == items.end())
+        return done({Outcome::missing, {}});
+    done({Outcome::found, it->second});
+}
+
+void FakeKeyring::store(const QString &service, const QString &account, const QString &, const QString &secret,
+                        std::function<void(bool)> done) {
+    ++stores;
+    if (!available || locked || storeFails)
+        return done(false);
+    items[{service, account}] = secret;
+    done(true);
+}
+
+void FakeKeyring::reset() {
+    items.clear();
+    available = true;
+    locked = false;
+    storeFails = false;
+    lookups = stores = 0;
+}
+
 void Fake::reset() {
     clock.reset();
     system.reset();
+    // agents
+    keyring.reset();
+    sounds.reset();
 }
 
 namespace {
@@ -51,8 +83,11 @@ Fake &installFake() {
     auto p = std::make_unique<Platform>();
     auto &clock = p->set<Clock>(std::make_unique<FakeClock>());
     auto &system = p->set<System>(std::make_unique<FakeSystem>());
+    // agents
+    auto &keyring = p->set<Keyring>(std::make_unique<FakeKeyring>());
+    auto &sounds = p->set<Sounds>(std::make_unique<FakeSounds>());
     install(std::move(p));
-    g_fake = new Fake{clock, system};
+    g_fake = new Fake{clock, system, keyring, sounds};
     return *g_fake;
 }
 
