@@ -7,6 +7,9 @@
 // start-up: text recognition, hot keys
 #include "tesseractrecognizer.h"
 #include "xcbglobalkeys.h"
+// agents
+#include "secretkeyring.h"
+#include "themesounds.h"
 
 namespace velmorix::platform {
 
@@ -19,6 +22,9 @@ std::unique_ptr<Platform> linuxPlatform() {
     // start-up: text recognition, hot keys
     p->set<TextRecognizer>(std::make_unique<TesseractRecognizer>());
     p->set<GlobalKeys>(std::make_unique<XcbGlobalKeys>());
+    // agents
+    p->set<Keyring>(std::make_unique<SecretKeyring>());
+    p->set<Sounds>(std::make_unique<ThemeSounds>());
     return p;
 }
 
