@@ -200,6 +200,8 @@ bool AppDelegate::startUp() {
     return true;
 }
 
+bool AppDelegate::welcomeScheduled() const { return m_welcome && m_welcome->isActive(); }
+
 void AppDelegate::showWelcome() {
     Popup popup;
     popup.icon = u"hand.point.up.left.fill"_s;
