@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR" sourcelanguage="en">
     <context>
+        <name>GearButton</name>
+        <message>
+            <source>Settings, update %1 is ready</source>
+            <translation>Ayarlar, %1 güncellemesi hazır</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>Ayarlar</translation>
+        </message>
+    </context>
+    <context>
         <name>Meeting</name>
         <message>
             <source>now</source>
@@ -77,56 +88,6 @@
         <message>
             <source>Computer &amp; timer</source>
             <translation>Bilgisayar ve sayaç</translation>
-        </message>
-    </context>
-    <context>
-        <name>velmorix::AppDelegate</name>
-        <message>
-            <source>Velmorix lives up here</source>
-            <translation>Velmorix burada duruyor</translation>
-        </message>
-        <message>
-            <source>Move the pointer to the top to open it</source>
-            <translation>Açmak için fareyi yukarı götür</translation>
-        </message>
-        <message>
-            <source>Open Velmorix</source>
-            <translation>Velmorix'i aç</translation>
-        </message>
-        <message>
-            <source>Talk to the assistant</source>
-            <translation>Asistanla konuş</translation>
-        </message>
-        <message>
-            <source>Text from the screen</source>
-            <translation>Ekrandan metin al</translation>
-        </message>
-        <message>
-            <source>Settings…</source>
-            <translation>Ayarlar…</translation>
-        </message>
-        <message>
-            <source>Check for updates…</source>
-            <translation>Güncellemeleri denetle…</translation>
-        </message>
-        <message>
-            <source>Quit Velmorix</source>
-            <translation>Velmorix'ten çık</translation>
-        </message>
-        <message>
-            <source>Velmorix Settings</source>
-            <translation>Velmorix Ayarları</translation>
-        </message>
-    </context>
-    <context>
-        <name>velmorix::MainMenu</name>
-        <message>
-            <source>Quit Velmorix</source>
-            <translation>Velmorix'ten çık</translation>
-        </message>
-        <message>
-            <source>Close window</source>
-            <translation>Pencereyi kapat</translation>
         </message>
     </context>
 </TS>

@@ -39,6 +39,8 @@ void FakeClock::reset() {
 void Fake::reset() {
     clock.reset();
     system.reset();
+    // island
+    island().reset();
     // start-up: text recognition, hot keys
     ocr.reset();
     keys.reset();
@@ -54,11 +56,15 @@ Fake &installFake() {
     auto p = std::make_unique<Platform>();
     auto &clock = p->set<Clock>(std::make_unique<FakeClock>());
     auto &system = p->set<System>(std::make_unique<FakeSystem>());
+    // island
+    auto &island = installIslandFakes(*p);
     // start-up: text recognition, hot keys
     auto &ocr = p->set<TextRecognizer>(std::make_unique<FakeTextRecognizer>());
     auto &keys = p->set<GlobalKeys>(std::make_unique<FakeGlobalKeys>());
     install(std::move(p));
     g_fake = new Fake{clock, system, ocr, keys};
+    // island
+    g_fake->islandFakes = &island;
     return *g_fake;
 }
 

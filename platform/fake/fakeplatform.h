@@ -4,6 +4,8 @@
 
 #include "platform/clock.h"
 #include "platform/system.h"
+// island
+#include "platform/fake/fakeisland.h"
 // start-up: text recognition, hot keys
 #include "fakeglobalkeys.h"
 #include "fakeocr.h"
@@ -56,6 +58,9 @@ struct Fake {
     // start-up: text recognition, hot keys
     FakeTextRecognizer &ocr;
     FakeGlobalKeys &keys;
+    // island: set by installFake after the platform is built
+    FakeIsland *islandFakes = nullptr;
+    FakeIsland &island() const { return *islandFakes; }
     void reset();
 };
 

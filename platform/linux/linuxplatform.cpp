@@ -1,6 +1,8 @@
 #include "linuxplatform.h"
 
 #include "linuxsystem.h"
+// island
+#include "linuxisland.h"
 #include "platform/clock.h"
 // start-up: text recognition, hot keys
 #include "tesseractrecognizer.h"
@@ -12,6 +14,8 @@ std::unique_ptr<Platform> linuxPlatform() {
     auto p = std::make_unique<Platform>();
     p->set<Clock>(std::make_unique<SystemClock>());
     p->set<System>(std::make_unique<LinuxSystem>());
+    // island
+    registerIslandServices(*p);
     // start-up: text recognition, hot keys
     p->set<TextRecognizer>(std::make_unique<TesseractRecognizer>());
     p->set<GlobalKeys>(std::make_unique<XcbGlobalKeys>());
