@@ -21,6 +21,21 @@
         </message>
     </context>
     <context>
+        <name>Linking</name>
+        <message>
+            <source>Connect</source>
+            <translation>Bağla</translation>
+        </message>
+        <message>
+            <source>Velmorix adds its own lines to %1 in the %2 folder and keeps a backup next to it. Just press Connect.</source>
+            <translation>Velmorix, %2 klasöründeki %1 dosyasına kendi satırlarını ekler, yanına yedek bırakır. Bağla'ya basman yeter.</translation>
+        </message>
+        <message>
+            <source>That isn't the %1 folder.</source>
+            <translation>Bu, %1 klasörü değil.</translation>
+        </message>
+    </context>
+    <context>
         <name>Meeting</name>
         <message>
             <source>now</source>

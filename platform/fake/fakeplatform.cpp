@@ -39,6 +39,7 @@ void FakeClock::reset() {
 void Fake::reset() {
     clock.reset();
     system.reset();
+    folderPicker.reset();
 }
 
 namespace {
@@ -51,8 +52,10 @@ Fake &installFake() {
     auto p = std::make_unique<Platform>();
     auto &clock = p->set<Clock>(std::make_unique<FakeClock>());
     auto &system = p->set<System>(std::make_unique<FakeSystem>());
+    // linking: the folder dialog
+    auto &folderPicker = p->set<FolderPicker>(std::make_unique<FakeFolderPicker>());
     install(std::move(p));
-    g_fake = new Fake{clock, system};
+    g_fake = new Fake{clock, system, folderPicker};
     return *g_fake;
 }
 

@@ -3,6 +3,7 @@
 // the demo. One Fake per process; tests call fake().reset() between cases.
 
 #include "platform/clock.h"
+#include "platform/fake/fakefolderpicker.h"
 #include "platform/system.h"
 
 #include <vector>
@@ -50,6 +51,8 @@ public:
 struct Fake {
     FakeClock &clock;
     FakeSystem &system;
+    // linking: the folder dialog
+    FakeFolderPicker &folderPicker;
     void reset();
 };
 
