@@ -39,6 +39,12 @@ void FakeClock::reset() {
 void Fake::reset() {
     clock.reset();
     system.reset();
+    // island
+    island().reset();
+    // start-up: text recognition, hot keys
+    ocr.reset();
+    keys.reset();
+    // linking: the folder dialog
     folderPicker.reset();
 }
 
@@ -52,10 +58,17 @@ Fake &installFake() {
     auto p = std::make_unique<Platform>();
     auto &clock = p->set<Clock>(std::make_unique<FakeClock>());
     auto &system = p->set<System>(std::make_unique<FakeSystem>());
+    // island
+    auto &island = installIslandFakes(*p);
+    // start-up: text recognition, hot keys
+    auto &ocr = p->set<TextRecognizer>(std::make_unique<FakeTextRecognizer>());
+    auto &keys = p->set<GlobalKeys>(std::make_unique<FakeGlobalKeys>());
     // linking: the folder dialog
     auto &folderPicker = p->set<FolderPicker>(std::make_unique<FakeFolderPicker>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, folderPicker};
+    g_fake = new Fake{clock, system, ocr, keys, folderPicker};
+    // island
+    g_fake->islandFakes = &island;
     return *g_fake;
 }
 

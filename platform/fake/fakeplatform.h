@@ -5,6 +5,11 @@
 #include "platform/clock.h"
 #include "platform/fake/fakefolderpicker.h"
 #include "platform/system.h"
+// island
+#include "platform/fake/fakeisland.h"
+// start-up: text recognition, hot keys
+#include "fakeglobalkeys.h"
+#include "fakeocr.h"
 
 #include <vector>
 
@@ -51,8 +56,14 @@ public:
 struct Fake {
     FakeClock &clock;
     FakeSystem &system;
+    // start-up: text recognition, hot keys
+    FakeTextRecognizer &ocr;
+    FakeGlobalKeys &keys;
     // linking: the folder dialog
     FakeFolderPicker &folderPicker;
+    // island: set by installFake after the platform is built
+    FakeIsland *islandFakes = nullptr;
+    FakeIsland &island() const { return *islandFakes; }
     void reset();
 };
 

@@ -2,7 +2,12 @@
 
 #include "linuxfolderpicker.h"
 #include "linuxsystem.h"
+// island
+#include "linuxisland.h"
 #include "platform/clock.h"
+// start-up: text recognition, hot keys
+#include "tesseractrecognizer.h"
+#include "xcbglobalkeys.h"
 
 namespace velmorix::platform {
 
@@ -10,6 +15,11 @@ std::unique_ptr<Platform> linuxPlatform() {
     auto p = std::make_unique<Platform>();
     p->set<Clock>(std::make_unique<SystemClock>());
     p->set<System>(std::make_unique<LinuxSystem>());
+    // island
+    registerIslandServices(*p);
+    // start-up: text recognition, hot keys
+    p->set<TextRecognizer>(std::make_unique<TesseractRecognizer>());
+    p->set<GlobalKeys>(std::make_unique<XcbGlobalKeys>());
     // linking: the folder dialog
     p->set<FolderPicker>(std::make_unique<LinuxFolderPicker>());
     return p;
