@@ -76,6 +76,8 @@ void Fake::reset() {
     // agents
     keyring.reset();
     sounds.reset();
+    // linking: the folder dialog
+    folderPicker.reset();
 }
 
 namespace {
@@ -96,8 +98,10 @@ Fake &installFake() {
     // agents
     auto &keyring = p->set<Keyring>(std::make_unique<FakeKeyring>());
     auto &sounds = p->set<Sounds>(std::make_unique<FakeSounds>());
+    // linking: the folder dialog
+    auto &folderPicker = p->set<FolderPicker>(std::make_unique<FakeFolderPicker>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr, keys, keyring, sounds};
+    g_fake = new Fake{clock, system, ocr, keys, keyring, sounds, folderPicker};
     // island
     g_fake->islandFakes = &island;
     return *g_fake;

@@ -3,6 +3,7 @@
 // the demo. One Fake per process; tests call fake().reset() between cases.
 
 #include "platform/clock.h"
+#include "platform/fake/fakefolderpicker.h"
 #include "platform/system.h"
 // island
 #include "platform/fake/fakeisland.h"
@@ -90,6 +91,8 @@ struct Fake {
     // agents
     FakeKeyring &keyring;
     FakeSounds &sounds;
+    // linking: the folder dialog
+    FakeFolderPicker &folderPicker;
     // island: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }

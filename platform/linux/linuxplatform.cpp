@@ -1,5 +1,6 @@
 #include "linuxplatform.h"
 
+#include "linuxfolderpicker.h"
 #include "linuxsystem.h"
 // island
 #include "linuxisland.h"
@@ -25,6 +26,8 @@ std::unique_ptr<Platform> linuxPlatform() {
     // agents
     p->set<Keyring>(std::make_unique<SecretKeyring>());
     p->set<Sounds>(std::make_unique<ThemeSounds>());
+    // linking: the folder dialog
+    p->set<FolderPicker>(std::make_unique<LinuxFolderPicker>());
     return p;
 }
 
