@@ -11,6 +11,7 @@
 #include "json.h"
 #include "platform/linux/linuxplatform.h"
 #include "prefs.h"
+#include "settingswindow.h"
 #include "startupsteps.h"
 
 #include <QtCore/QProcess>
@@ -296,6 +297,22 @@ private Q_SLOTS:
         press(u"ctrl+alt+g"_s);
         QTRY_COMPARE(ran.size(), 1);
         QCOMPARE(ran[0][0].toInt(), 6);
+    }
+
+    void settingsWindowOnTheDesktop() {
+        auto &app = launch();
+        Q_EMIT IslandController::instance().settingsRequested();
+        QWidget *window = app.settingsWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(window->windowTitle(), u"Velmorix Settings"_s);
+        QCOMPARE(window->size(), QSize(480, 560));
+        press(u"ctrl+w"_s); // through the X server, as typed
+        QTRY_VERIFY(!window->isVisible());
+        app.showSettings();
+        QCOMPARE(app.settingsWindow(), window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->close();
     }
 
     void secondLaunchOpensTheIslandAndEnds() {
