@@ -186,6 +186,7 @@ bool AppDelegate::startUp() {
     // The island: its panel on the application's engine, the pointer and screen monitors, the
     // clock. The island reaches the settings window only through its signal.
     step(u"IslandController.start"_s);
+    IslandController::instance().start(&m_engine);
     connect(&IslandController::instance(), &IslandController::settingsRequested, this, &AppDelegate::showSettings);
 
     step(u"Updates.startUpdater"_s);

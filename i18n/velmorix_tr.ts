@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR" sourcelanguage="en">
     <context>
+        <name>CodeTab</name>
+        <message>
+            <source>%1: wants to run this</source>
+            <translation>%1: bunu çalıştırmak istiyor</translation>
+        </message>
+        <message>
+            <source>%1: wants to use %2</source>
+            <translation>%1: %2 kullanmak istiyor</translation>
+        </message>
+        <message>
+            <source>%1 lines, scroll to see all</source>
+            <translation>%1 satır, tamamı için kaydır</translation>
+        </message>
+        <message>
+            <source>%1 more</source>
+            <translation>%1 tane daha</translation>
+        </message>
+        <message>
+            <source>%1 sec. ago</source>
+            <translation>%1 sn. önce</translation>
+        </message>
+        <message>
+            <source>%1 min. ago</source>
+            <translation>%1 dk. önce</translation>
+        </message>
+        <message>
+            <source>%1 hr. ago</source>
+            <translation>%1 sa. önce</translation>
+        </message>
+        <message>
+            <source>%1 days ago</source>
+            <translation>%1 gün önce</translation>
+        </message>
+    </context>
+    <context>
         <name>GearButton</name>
         <message>
             <source>Settings, update %1 is ready</source>
@@ -36,6 +71,21 @@
         <message>
             <source>Velmorix couldn't keep its hook key, so nothing was changed.</source>
             <translation>Velmorix kanca anahtarını saklayamadı, hiçbir şey değiştirilmedi.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Linking</name>
+        <message>
+            <source>Connect</source>
+            <translation>Bağla</translation>
+        </message>
+        <message>
+            <source>Velmorix adds its own lines to %1 in the %2 folder and keeps a backup next to it. Just press Connect.</source>
+            <translation>Velmorix, %2 klasöründeki %1 dosyasına kendi satırlarını ekler, yanına yedek bırakır. Bağla'ya basman yeter.</translation>
+        </message>
+        <message>
+            <source>That isn't the %1 folder.</source>
+            <translation>Bu, %1 klasörü değil.</translation>
         </message>
     </context>
     <context>
