@@ -8,6 +8,8 @@
 #include "platform/linux/linuxplatform.h"
 #include "testmain.h"
 
+#include "prefs.h"
+
 #include <QtGui/QWindow>
 #include <QtQml/QQmlEngine>
 #include <cstdlib>
@@ -53,6 +55,17 @@ public:
     void button(bool press) {
         xcb_test_fake_input(c, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         sync();
+    }
+    void key(xcb_keycode_t code, bool press) {
+        xcb_test_fake_input(c, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+    /// Presses the keys in order and releases them in reverse.
+    void chord(std::initializer_list<xcb_keycode_t> codes) {
+        for (auto k : codes)
+            key(k, true);
+        for (auto it = std::rbegin(codes); it != std::rend(codes); ++it)
+            key(*it, false);
     }
     void sync() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
     /// The window's input or bounding rectangles, in window pixels.
@@ -181,6 +194,29 @@ private Q_SLOTS:
         QTRY_COMPARE(d.focus(), other);
         xcb_destroy_window(d.c, other);
         d.sync();
+    }
+
+    void islandKeys() {
+        // Keycodes of Xvfb's default (evdev, us) keymap.
+        constexpr xcb_keycode_t escape = 9, tab = 23, w = 25, control = 37, shift = 50, three = 12;
+        auto &island = Island::instance();
+        auto &controller = IslandController::instance();
+        d.moveTo(960, 10);
+        controller.open(Tab::home, true);
+        QTRY_VERIFY(controller.focused());
+        d.chord({control, tab});
+        QTRY_COMPARE(island.tab(), Tab::code);
+        d.chord({control, shift, tab});
+        QTRY_COMPARE(island.tab(), Tab::home);
+        d.chord({control, three});
+        QTRY_COMPARE(island.tab(), Prefs::instance().shownTabs().at(2));
+        d.chord({control, w});
+        QTRY_VERIFY(!island.isOpen());
+        controller.open(std::nullopt, true);
+        QTRY_VERIFY(controller.focused());
+        d.chord({escape});
+        QTRY_VERIFY(!island.isOpen());
+        d.moveTo(960, 700);
     }
 
 private:
