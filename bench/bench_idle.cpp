@@ -67,7 +67,9 @@ int main(int argc, char **argv) {
         return bareWindow(argc, argv);
     QCoreApplication app(argc, argv);
     const QString appPath = qEnvironmentVariable("VELMORIX_APP");
-    const int seconds = qEnvironmentVariableIsSet("VELMORIX_BENCH_SECONDS") ? qEnvironmentVariableIntValue("VELMORIX_BENCH_SECONDS") : 60;
+    const int seconds = qEnvironmentVariableIsSet("VELMORIX_BENCH_SECONDS")
+                            ? qEnvironmentVariableIntValue("VELMORIX_BENCH_SECONDS")
+                            : 60;
 
     QProcess ours, bare;
     ours.setProcessChannelMode(QProcess::ForwardedChannels);
