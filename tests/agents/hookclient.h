@@ -1,0 +1,38 @@
+#pragma once
+// A raw loopback client for the hook server tests: writes exactly the bytes it is given and
+// records what comes back and whether the server closed.
+
+#include <QtCore/QObject>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpSocket>
+#include <QtTest/QTest>
+
+namespace velmorix::test {
+
+class HookClient : public QObject {
+public:
+    explicit HookClient(quint16 port = 47821) {
+        connect(&socket, &QTcpSocket::readyRead, this, [this] { received += socket.readAll(); });
+        connect(&socket, &QTcpSocket::disconnected, this, [this] { closed = true; });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+    }
+    [[nodiscard]] bool waitConnected() {
+        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+    }
+    void send(const QByteArray &bytes) {
+        socket.write(bytes);
+        socket.flush();
+    }
+    QTcpSocket socket;
+    QByteArray received;
+    bool closed = false;
+};
+
+/// A request as the hook command sends it.
+inline QByteArray hookRequest(const QByteArray &key, const QByteArray &body, const QByteArray &target = "/claude",
+                              const QByteArray &extra = {}) {
+    return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1:47821\r\nX-Velmorix-Key: " + key + "\r\n" + extra +
+           "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+} // namespace velmorix::test
