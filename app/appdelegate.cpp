@@ -141,6 +141,11 @@ bool AppDelegate::startUp() {
     step(u"statusItem"_s);
     m_item = std::make_unique<QSystemTrayIcon>(statusImage());
     m_item->setToolTip(u"Velmorix"_s);
+    // Trays that send a plain click instead of opening the menu get the menu's first row.
+    connect(m_item.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            reopen();
+    });
 
     step(u"statusMenu"_s);
     m_statusMenu = std::make_unique<QMenu>();
@@ -183,7 +188,10 @@ bool AppDelegate::startUp() {
     // The desktop's "add to shelf" entry answers through the provider made with the delegate.
     step(u"services"_s);
 
+    // The island: its panel on the application's engine, the pointer and screen monitors, the
+    // clock. The island reaches the settings window only through its signal.
     step(u"IslandController.start"_s);
+    IslandController::instance().start(&m_engine);
     connect(&IslandController::instance(), &IslandController::settingsRequested, this, &AppDelegate::showSettings);
 
     step(u"Updates.startUpdater"_s);
@@ -199,6 +207,8 @@ bool AppDelegate::startUp() {
     m_welcome = platform::Timer::once(this, 800ms, [this] { showWelcome(); });
     return true;
 }
+
+bool AppDelegate::welcomeScheduled() const { return m_welcome && m_welcome->isActive(); }
 
 void AppDelegate::showWelcome() {
     Popup popup;

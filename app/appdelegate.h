@@ -33,6 +33,8 @@ public:
     bool startUp();
     /// The steps start-up ran, in order, by the name of what each starts.
     [[nodiscard]] const QStringList &startupSteps() const { return m_steps; }
+    /// The first launch's welcome notice waits to be shown.
+    [[nodiscard]] bool welcomeScheduled() const;
 
     /// Opens the island with keyboard focus (a second launch, the status menu's first row).
     void reopen();
@@ -63,9 +65,9 @@ private:
     void watchTermination();
 
     QQmlEngine &m_engine;
-    std::unique_ptr<QSystemTrayIcon> m_item;
     std::unique_ptr<ServiceProvider> m_services;
-    std::unique_ptr<QMenu> m_statusMenu;
+    std::unique_ptr<QMenu> m_statusMenu; // outlives the item it is attached to
+    std::unique_ptr<QSystemTrayIcon> m_item;
     std::unique_ptr<MainMenu> m_mainMenu;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<QSocketNotifier> m_signals;

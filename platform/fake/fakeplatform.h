@@ -3,12 +3,19 @@
 // the demo. One Fake per process; tests call fake().reset() between cases.
 
 #include "platform/clock.h"
+#include "platform/fake/fakefolderpicker.h"
 #include "platform/system.h"
 // island
 #include "platform/fake/fakeisland.h"
 // start-up: text recognition, hot keys
 #include "fakeglobalkeys.h"
 #include "fakeocr.h"
+// agents
+#include "platform/keyring.h"
+#include "platform/sounds.h"
+
+#include <QtCore/QStringList>
+#include <map>
 // views: reduce motion and transparency
 #include "fakeaccessibility.h"
 
@@ -53,6 +60,29 @@ public:
     bool mailAllowed = false;
 };
 
+/// A keyring in memory. `available`, `locked` and `storeFails` script the desktop's answers.
+class FakeKeyring final : public Keyring {
+public:
+    void lookup(const QString &service, const QString &account, std::function<void(Lookup)> done) override;
+    void store(const QString &service, const QString &account, const QString &label, const QString &secret,
+               std::function<void(bool)> done) override;
+    void reset();
+    std::map<std::pair<QString, QString>, QString> items;
+    bool available = true;
+    bool locked = false;
+    bool storeFails = false;
+    int lookups = 0;
+    int stores = 0;
+};
+
+/// Records the names of the sounds played.
+class FakeSounds final : public Sounds {
+public:
+    void play(const QString &name) override { played << name; }
+    void reset() { played.clear(); }
+    QStringList played;
+};
+
 /// Every fake service, reachable by name from tests.
 struct Fake {
     FakeClock &clock;
@@ -60,6 +90,11 @@ struct Fake {
     // start-up: text recognition, hot keys
     FakeTextRecognizer &ocr;
     FakeGlobalKeys &keys;
+    // agents
+    FakeKeyring &keyring;
+    FakeSounds &sounds;
+    // linking: the folder dialog
+    FakeFolderPicker &folderPicker;
     // views: reduce motion and transparency
     FakeAccessibility &accessibility;
     // island: set by installFake after the platform is built

@@ -1,5 +1,6 @@
 #include "linuxplatform.h"
 
+#include "linuxfolderpicker.h"
 #include "linuxsystem.h"
 // island
 #include "linuxisland.h"
@@ -7,6 +8,9 @@
 // start-up: text recognition, hot keys
 #include "tesseractrecognizer.h"
 #include "xcbglobalkeys.h"
+// agents
+#include "secretkeyring.h"
+#include "themesounds.h"
 // views: reduce motion and transparency
 #include "desktopaccessibility.h"
 
@@ -21,6 +25,11 @@ std::unique_ptr<Platform> linuxPlatform() {
     // start-up: text recognition, hot keys
     p->set<TextRecognizer>(std::make_unique<TesseractRecognizer>());
     p->set<GlobalKeys>(std::make_unique<XcbGlobalKeys>());
+    // agents
+    p->set<Keyring>(std::make_unique<SecretKeyring>());
+    p->set<Sounds>(std::make_unique<ThemeSounds>());
+    // linking: the folder dialog
+    p->set<FolderPicker>(std::make_unique<LinuxFolderPicker>());
     // views: reduce motion and transparency
     p->set<Accessibility>(std::make_unique<DesktopAccessibility>());
     return p;

@@ -169,7 +169,8 @@ private Q_SLOTS:
         Prefs::instance().setLanguage(u"tr"_s);
         QCOMPARE(Hooks::Failure().errorDescription(), u"Ayar dosyası geçerli JSON değil, dokunulmadı."_s);
         Prefs::instance().setLanguage(u"en"_s);
-        QCOMPARE(Hooks::Failure().errorDescription(), u"The settings file isn't valid JSON, so it was left as it is."_s);
+        QCOMPARE(Hooks::Failure().errorDescription(),
+                 u"The settings file isn't valid JSON, so it was left as it is."_s);
     }
 
     void encodingIsSortedPrettyAndEndsWithALineFeed() {
