@@ -5,6 +5,7 @@
 #include "clipboard/shelfstore.h"
 #include "island.h"
 #include "media/musiccenter.h"
+#include "organiser/calendarstore.h"
 #include "organiser/countdowntimer.h"
 #include "platform/fake/fakeplatform.h"
 #include "prefs.h"
@@ -41,6 +42,7 @@ public:
         MusicCenter::instance().setSong({}, {}, {});
         CountdownTimer::instance().stop();
         TermCenter::instance().reschedule();
+        CalendarStore::instance().setMeetings({});
         for (const QString &id : std::exchange(m_sessions, {}))
             AgentHub::instance().forget(id);
         auto &prefs = Prefs::instance();
@@ -95,6 +97,14 @@ public:
         Island::instance().showPopup(card, go, 6);
     }
     Q_INVOKABLE void showNudge() { Island::instance().setNudge(Nudge::water, springs::nudgeShow); }
+    /// A meeting starting `minutes` from now, for half an hour, with or without a join link.
+    Q_INVOKABLE void addMeeting(int minutes, bool link) {
+        const QDateTime start = fake().clock.now().addSecs(minutes * 60);
+        Meeting m{u"m1"_s, u"Design review"_s, start, start.addSecs(1800),
+                  link ? std::optional<QUrl>(QUrl(u"https://meet.example.org/abc"_s)) : std::nullopt};
+        CalendarStore::instance().setMeetings({m});
+        Island::instance().setNow(fake().clock.now());
+    }
     /// A coding agent's session, "working" or "waiting" for the user.
     Q_INVOKABLE void addSession(const QString &id, const QString &state) {
         AgentSession s;

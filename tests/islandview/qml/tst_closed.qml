@@ -129,6 +129,22 @@ TestCase {
         verify(!child("badgeSign").visible);
     }
 
+    function test_meeting_data() {
+        return [
+            { tag: "with a join link", link: true, icon: "video.fill" },
+            { tag: "without one", link: false, icon: "calendar" },
+        ];
+    }
+
+    function test_meeting(data) {
+        Fixture.addMeeting(12, data.link);
+        compare(Island.activity, "meeting");
+        const sign = child("meetingSign");
+        verify(sign.visible);
+        compare(sign.sign.icon, data.icon);
+        compare(sign.sign.label, "12 min");
+    }
+
     function test_agentSigns_data() {
         return [
             { tag: "one waiting and three working: only the hand", waiting: 1, working: 3,
