@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR" sourcelanguage="en">
     <context>
+        <name>AgentHub</name>
+        <message>
+            <source>Velmorix hook key</source>
+            <translation>Velmorix kanca anahtarı</translation>
+        </message>
+        <message>
+            <source>Velmorix couldn't read its hook key from the keyring. Unlock the keyring and try again.</source>
+            <translation>Velmorix kanca anahtarını anahtarlıktan okuyamadı. Anahtarlığın kilidini açıp yeniden dene.</translation>
+        </message>
+        <message>
+            <source>Port %1 is in use by another app.</source>
+            <translation>%1 portunu başka bir uygulama kullanıyor.</translation>
+        </message>
+        <message>
+            <source>Wants you to check the plan</source>
+            <translation>Planı onaylamanı istiyor</translation>
+        </message>
+        <message>
+            <source>Is asking you a question</source>
+            <translation>Sana bir soru soruyor</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Durduruldu</translation>
+        </message>
+        <message>
+            <source>%1: done</source>
+            <translation>%1: bitti</translation>
+        </message>
+    </context>
+    <context>
         <name>AgentWing</name>
         <message>
             <source>An agent needs you</source>
@@ -14,6 +45,41 @@
         <message>
             <source>Agent working</source>
             <translation>Ajan çalışıyor</translation>
+        </message>
+    </context>
+    <context>
+        <name>CodeTab</name>
+        <message>
+            <source>%1: wants to run this</source>
+            <translation>%1: bunu çalıştırmak istiyor</translation>
+        </message>
+        <message>
+            <source>%1: wants to use %2</source>
+            <translation>%1: %2 kullanmak istiyor</translation>
+        </message>
+        <message>
+            <source>%1 lines, scroll to see all</source>
+            <translation>%1 satır, tamamı için kaydır</translation>
+        </message>
+        <message>
+            <source>%1 more</source>
+            <translation>%1 tane daha</translation>
+        </message>
+        <message>
+            <source>%1 sec. ago</source>
+            <translation>%1 sn. önce</translation>
+        </message>
+        <message>
+            <source>%1 min. ago</source>
+            <translation>%1 dk. önce</translation>
+        </message>
+        <message>
+            <source>%1 hr. ago</source>
+            <translation>%1 sa. önce</translation>
+        </message>
+        <message>
+            <source>%1 days ago</source>
+            <translation>%1 gün önce</translation>
         </message>
     </context>
     <context>
@@ -51,6 +117,21 @@
         <message>
             <source>Velmorix couldn't keep its hook key, so nothing was changed.</source>
             <translation>Velmorix kanca anahtarını saklayamadı, hiçbir şey değiştirilmedi.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Linking</name>
+        <message>
+            <source>Connect</source>
+            <translation>Bağla</translation>
+        </message>
+        <message>
+            <source>Velmorix adds its own lines to %1 in the %2 folder and keeps a backup next to it. Just press Connect.</source>
+            <translation>Velmorix, %2 klasöründeki %1 dosyasına kendi satırlarını ekler, yanına yedek bırakır. Bağla'ya basman yeter.</translation>
+        </message>
+        <message>
+            <source>That isn't the %1 folder.</source>
+            <translation>Bu, %1 klasörü değil.</translation>
         </message>
     </context>
     <context>
