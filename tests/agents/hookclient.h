@@ -6,8 +6,23 @@
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpSocket>
 #include <QtTest/QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace velmorix::test {
+
+/// The hook port is one per machine: CTest's resource lock keeps one run's tests apart, this
+/// keeps apart the runs of several checkouts on the same machine. Held until the process ends.
+inline void holdHookPort() {
+    static const int fd = [] {
+        const int f = ::open("/tmp/velmorix-hook-port.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (f >= 0)
+            ::flock(f, LOCK_EX);
+        return f;
+    }();
+    (void)fd;
+}
 
 class HookClient : public QObject {
 public:

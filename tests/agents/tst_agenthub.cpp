@@ -1,4 +1,5 @@
 #include "agenthub.h"
+#include "hookclient.h"
 #include "hooks.h"
 #include "island.h"
 #include "json.h"
@@ -69,6 +70,7 @@ class TestAgentHub : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { test::holdHookPort(); }
     void init() {
         platform::fake().reset();
         QFile::remove(openSettings()->fileName());
