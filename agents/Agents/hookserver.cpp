@@ -156,7 +156,10 @@ private:
             peerClosed();
             break;
         case Phase::done:
-            break; // the close timer ends it
+            // Replied and the client has gone: nothing is left for the close timer to do.
+            if (m_closer.isActive() && m_socket->state() == QAbstractSocket::UnconnectedState)
+                finish();
+            break;
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <QtCore/QObject>
 #include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include <QtTest/QTest>
 #include <fcntl.h>
@@ -22,6 +23,17 @@ inline void holdHookPort() {
         return f;
     }();
     (void)fd;
+}
+
+/// Waits (up to a minute) until nobody listens on the hook port: a test run of a checkout that
+/// does not take the lock above may hold it for a while.
+[[nodiscard]] inline bool waitForFreeHookPort() {
+    return QTest::qWaitFor(
+        [] {
+            QTcpServer probe;
+            return probe.listen(QHostAddress::LocalHost, 47821);
+        },
+        60000);
 }
 
 class HookClient : public QObject {

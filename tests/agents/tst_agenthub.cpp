@@ -72,6 +72,7 @@ class TestAgentHub : public QObject {
 private Q_SLOTS:
     void initTestCase() { test::holdHookPort(); }
     void init() {
+        QVERIFY(test::waitForFreeHookPort());
         platform::fake().reset();
         QFile::remove(openSettings()->fileName());
         QFile::remove(appSupportFolder() + u"/hook-key"_s);

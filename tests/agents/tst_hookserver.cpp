@@ -54,6 +54,7 @@ class TestHookServer : public QObject {
 private Q_SLOTS:
     void initTestCase() { test::holdHookPort(); }
     void init() {
+        QVERIFY(test::waitForFreeHookPort());
         platform::fake().reset();
         m_held.clear();
         m_closed = m_failures = 0;

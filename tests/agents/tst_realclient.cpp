@@ -94,6 +94,7 @@ class TestRealClient : public QObject {
 private Q_SLOTS:
     void initTestCase() { test::holdHookPort(); }
     void init() {
+        QVERIFY(test::waitForFreeHookPort());
         platform::fake().reset();
         QFile::remove(openSettings()->fileName());
         Prefs::instance().reload();
