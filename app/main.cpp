@@ -12,13 +12,15 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Velmorix"_s);
     QApplication::setDesktopFileName(u"org.velmorix.Velmorix"_s);
+    QApplication::setApplicationVersion(QStringLiteral(VELMORIX_VERSION));
     QApplication::setQuitOnLastWindowClosed(false); // the app has no main window
     velmorix::platform::install(velmorix::platform::linuxPlatform());
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s); // 6.4 does not add it
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
     velmorix::Language::instance().addEngine(&engine);
 
     velmorix::AppDelegate delegate(engine); // the ordered start of every service lives here, once

@@ -33,6 +33,13 @@ public:
     Q_ENUM(State)
 
     [[nodiscard]] State state() const { return m_state; }
+    /// Sets the state (the assistant's own engine and tests).
+    void setState(State state) {
+        if (state == m_state)
+            return;
+        m_state = state;
+        Q_EMIT changed();
+    }
     /// The microphone input level, 0…1.
     [[nodiscard]] double level() const { return m_level; }
     [[nodiscard]] Brain brain() const { return m_brain; }

@@ -33,10 +33,90 @@
         </message>
     </context>
     <context>
+        <name>CodeTab</name>
+        <message>
+            <source>%1: wants to run this</source>
+            <translation>%1: bunu çalıştırmak istiyor</translation>
+        </message>
+        <message>
+            <source>%1: wants to use %2</source>
+            <translation>%1: %2 kullanmak istiyor</translation>
+        </message>
+        <message>
+            <source>%1 lines, scroll to see all</source>
+            <translation>%1 satır, tamamı için kaydır</translation>
+        </message>
+        <message>
+            <source>%1 more</source>
+            <translation>%1 tane daha</translation>
+        </message>
+        <message>
+            <source>%1 sec. ago</source>
+            <translation>%1 sn. önce</translation>
+        </message>
+        <message>
+            <source>%1 min. ago</source>
+            <translation>%1 dk. önce</translation>
+        </message>
+        <message>
+            <source>%1 hr. ago</source>
+            <translation>%1 sa. önce</translation>
+        </message>
+        <message>
+            <source>%1 days ago</source>
+            <translation>%1 gün önce</translation>
+        </message>
+    </context>
+    <context>
+        <name>GearButton</name>
+        <message>
+            <source>Settings, update %1 is ready</source>
+            <translation>Ayarlar, %1 güncellemesi hazır</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>Ayarlar</translation>
+        </message>
+    </context>
+    <context>
         <name>HookTexts</name>
         <message>
             <source>Paste it with Ctrl+V</source>
             <translation>Ctrl+V ile yapıştır</translation>
+        </message>
+    </context>
+    <context>
+        <name>Hooks</name>
+        <message>
+            <source>Couldn't read %1: %2</source>
+            <translation>%1 okunamadı: %2</translation>
+        </message>
+        <message>
+            <source>Couldn't write %1: %2</source>
+            <translation>%1 yazılamadı: %2</translation>
+        </message>
+        <message>
+            <source>The settings file isn't valid JSON, so it was left as it is.</source>
+            <translation>Ayar dosyası geçerli JSON değil, dokunulmadı.</translation>
+        </message>
+        <message>
+            <source>Velmorix couldn't keep its hook key, so nothing was changed.</source>
+            <translation>Velmorix kanca anahtarını saklayamadı, hiçbir şey değiştirilmedi.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Linking</name>
+        <message>
+            <source>Connect</source>
+            <translation>Bağla</translation>
+        </message>
+        <message>
+            <source>Velmorix adds its own lines to %1 in the %2 folder and keeps a backup next to it. Just press Connect.</source>
+            <translation>Velmorix, %2 klasöründeki %1 dosyasına kendi satırlarını ekler, yanına yedek bırakır. Bağla'ya basman yeter.</translation>
+        </message>
+        <message>
+            <source>That isn't the %1 folder.</source>
+            <translation>Bu, %1 klasörü değil.</translation>
         </message>
     </context>
     <context>
@@ -115,6 +195,56 @@
         <message>
             <source>Computer &amp; timer</source>
             <translation>Bilgisayar ve sayaç</translation>
+        </message>
+    </context>
+    <context>
+        <name>velmorix::AppDelegate</name>
+        <message>
+            <source>Velmorix lives up here</source>
+            <translation>Velmorix burada duruyor</translation>
+        </message>
+        <message>
+            <source>Move the pointer to the top to open it</source>
+            <translation>Açmak için fareyi yukarı götür</translation>
+        </message>
+        <message>
+            <source>Open Velmorix</source>
+            <translation>Velmorix'i aç</translation>
+        </message>
+        <message>
+            <source>Talk to the assistant</source>
+            <translation>Asistanla konuş</translation>
+        </message>
+        <message>
+            <source>Text from the screen</source>
+            <translation>Ekrandan metin al</translation>
+        </message>
+        <message>
+            <source>Settings…</source>
+            <translation>Ayarlar…</translation>
+        </message>
+        <message>
+            <source>Check for updates…</source>
+            <translation>Güncellemeleri denetle…</translation>
+        </message>
+        <message>
+            <source>Quit Velmorix</source>
+            <translation>Velmorix'ten çık</translation>
+        </message>
+        <message>
+            <source>Velmorix Settings</source>
+            <translation>Velmorix Ayarları</translation>
+        </message>
+    </context>
+    <context>
+        <name>velmorix::MainMenu</name>
+        <message>
+            <source>Quit Velmorix</source>
+            <translation>Velmorix'ten çık</translation>
+        </message>
+        <message>
+            <source>Close window</source>
+            <translation>Pencereyi kapat</translation>
         </message>
     </context>
 </TS>

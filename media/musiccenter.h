@@ -30,6 +30,13 @@ public:
     [[nodiscard]] QString title() const { return m_title; }
     [[nodiscard]] QString artist() const { return m_artist; }
     [[nodiscard]] bool playing() const { return m_playing; }
+    /// Records whether the player plays (the players' answers and tests).
+    void setPlaying(bool playing) {
+        if (playing == m_playing)
+            return;
+        m_playing = playing;
+        Q_EMIT changed();
+    }
     /// The song's artwork; empty when there is none.
     [[nodiscard]] QUrl art() const { return m_art; }
 

@@ -1,30 +1,122 @@
 #include "islandcontroller.h"
 
+#include "agenthub.h"
+#include "assistant.h"
+#include "calendarstore.h"
+#include "countdowntimer.h"
+#include "dictation.h"
 #include "island.h"
+#include "islandpanel.h"
 #include "prefs.h"
 
-#include <QtQml/QJSEngine>
+#include <QtCore/QTime>
+#include <QtCore/QTimeZone>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+using namespace std::chrono_literals;
 
 namespace velmorix {
 
-IslandController &IslandController::instance() {
-    static IslandController *c = new IslandController;
-    return *c;
+namespace {
+std::chrono::milliseconds toMs(double seconds) {
+    return std::chrono::milliseconds(qint64(std::max(0.0, seconds) * 1000 + 0.5));
 }
 
-IslandController *IslandController::create(QQmlEngine *, QJSEngine *) {
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
+/// The date cut to its whole minute.
+QDateTime minuteOf(const QDateTime &d) {
+    const QTime t = d.time();
+    return QDateTime(d.date(), QTime(t.hour(), t.minute()), d.timeZone());
 }
 
-void IslandController::open(std::optional<Tab> tab, bool) {
+// How long the views' springs take to settle: the outline shrinks only after that.
+constexpr auto settle = 900ms;
+} // namespace
+
+IslandController::IslandController() {
+    connect(&m_openWork, &platform::Timer::timeout, this, &IslandController::openAfterHover);
+    connect(&m_closeWork, &platform::Timer::timeout, this, &IslandController::closeAfterHover);
+    connect(&m_clock, &platform::Timer::timeout, this, &IslandController::tick);
+    connect(&m_shrink, &platform::Timer::timeout, this, [this] {
+        m_keepOutline = QRegion();
+        updateRegions();
+    });
+}
+
+IslandController::~IslandController() = default;
+
+void IslandController::start(QQmlEngine *engine) {
+    if (m_started)
+        return;
+    m_started = true;
+    m_panel = std::make_unique<IslandPanel>(engine);
+    m_panel->onKey = [this](const KeyPress &k) { return handleKey(k); };
+    m_panel->onScroll = [this](const Scroll &s) { handleScroll(s); };
+    connect(m_panel.get(), &IslandPanel::focusChanged, this, &IslandController::focusedChanged);
+
     auto &island = Island::instance();
-    if (tab)
-        island.setTab(*tab);
-    island.setOpen(true);
+    connect(&island, &Island::sizeChanged, this, &IslandController::updateRegions);
+    connect(&island, &Island::openChanged, this, &IslandController::updateRegions);
+
+    const auto screens = placement::describe(platform::screens().displays(), platform::screens().mainIndex());
+    if (const auto i = placement::startScreen(screens, platform::screens().mainIndex()))
+        place(screens[*i], false);
+    updateRegions();
+    m_panel->orderFront();
+
+    m_dragCount = platform::drags().changeCount();
+    connect(&platform::pointer(), &platform::Pointer::event, this, &IslandController::handleMouse);
+    platform::pointer().start();
+    connect(&platform::screens(), &platform::Screens::changed, this, &IslandController::screensChanged);
+    m_clock.start(1s, true, Qt::CoarseTimer);
 }
 
-void IslandController::close() { Island::instance().setOpen(false); }
+// ---- open and close ---------------------------------------------------------------------------
+
+void IslandController::open(std::optional<Tab> tab, bool focus) {
+    auto &island = Island::instance();
+    if (tab) {
+        island.setTab(*tab);
+    } else {
+        const QList<Tab> shown = Prefs::instance().shownTabs();
+        if (!shown.contains(island.tab()))
+            island.setTab(shown.isEmpty() ? Tab::home : shown.first());
+    }
+    island.setNow(platform::clock().now());
+    island.clearPopup(springs::open);
+    island.setNudge(std::nullopt, springs::open);
+    island.setOpen(true, springs::open);
+    if (!m_panel)
+        return;
+    updateRegions();
+    m_panel->orderFront();
+    if (focus)
+        m_panel->takeFocus();
+}
+
+void IslandController::open(const QString &tab, bool focus) {
+    if (tab.isEmpty())
+        open(std::nullopt, focus);
+    else if (const auto t = tabs::fromRaw(tab))
+        open(*t, focus);
+}
+
+void IslandController::close() {
+    auto &island = Island::instance();
+    if (!island.isOpen())
+        return;
+    m_closeWork.stop();
+    if (m_panel)
+        m_panel->endEditing();
+    island.setOpen(false, springs::close);
+    m_accepting.reset();
+    if (!m_panel)
+        return;
+    updateRegions();
+    if (m_panel->hasFocus())
+        m_panel->giveBackFocus();
+}
 
 void IslandController::toggle(Tab tab) {
     auto &island = Island::instance();
@@ -34,8 +126,342 @@ void IslandController::toggle(Tab tab) {
         open(tab, true);
 }
 
-void IslandController::closeIfIdle() { close(); }
+void IslandController::toggle(const QString &tab) {
+    if (const auto t = tabs::fromRaw(tab))
+        toggle(*t);
+}
 
-void IslandController::refreshPassThrough() {}
+void IslandController::closeIfIdle() {
+    auto &island = Island::instance();
+    if (!island.isOpen() || island.tab() != Tab::code)
+        return;
+    if (pointerIn(14))
+        return;
+    if (focused() && editingText())
+        return;
+    if (keepOpen())
+        return;
+    close();
+}
+
+bool IslandController::keepOpen() const {
+    switch (Island::instance().tab()) {
+    case Tab::assistant:
+        return Assistant::instance().state() != Assistant::State::idle;
+    case Tab::code:
+        return AgentHub::instance().approvalCount() > 0 || Dictation::instance().on();
+    case Tab::health: {
+        const Routine *routine = Health::instance().routine();
+        return routine && !routine->paused();
+    }
+    default:
+        return false;
+    }
+}
+
+bool IslandController::focused() const { return m_panel && m_panel->hasFocus(); }
+
+bool IslandController::editingText() const { return m_panel && m_panel->editingText(); }
+
+void IslandController::openSettings() { Q_EMIT settingsRequested(); }
+
+// ---- health card ------------------------------------------------------------------------------
+
+void IslandController::showNudge(Nudge nudge, std::function<void()> completion, double seconds) {
+    auto &island = Island::instance();
+    if (island.isOpen())
+        return;
+    island.clearPopup(springs::nudgeShow);
+    island.setNudge(nudge, springs::nudgeShow);
+    if (m_panel)
+        m_panel->orderFront();
+    acceptMouseIn(m_screen && pointerIn(2) ? std::optional<double>(2) : std::nullopt);
+    armNudge(nudge, std::move(completion), seconds);
+}
+
+void IslandController::armNudge(Nudge nudge, std::function<void()> completion, double seconds) {
+    m_nudgeWork.disconnect();
+    connect(&m_nudgeWork, &platform::Timer::timeout, this,
+            [this, nudge, completion = std::move(completion)] { nudgeExpired(nudge, completion); });
+    m_nudgeWork.start(toMs(seconds));
+}
+
+void IslandController::nudgeExpired(Nudge nudge, const std::function<void()> &completion) {
+    if (Island::instance().nudge() != nudge)
+        return;
+    if (m_screen && pointerIn(2)) {
+        armNudge(nudge, completion, 2);
+        return;
+    }
+    if (completion)
+        completion();
+}
+
+void IslandController::refreshPassThrough() {
+    if (!m_started)
+        return;
+    auto &island = Island::instance();
+    if (!island.nudge())
+        m_nudgeWork.stop();
+    if (island.isOpen() || island.nudge())
+        return;
+    acceptMouseIn(std::nullopt);
+}
+
+// ---- screens ----------------------------------------------------------------------------------
+
+void IslandController::place(const std::optional<ScreenInfo> &screen, bool force) {
+    if (!screen)
+        return;
+    if (!force && m_screen && m_screen->number == screen->number)
+        return;
+    m_screen = screen;
+    const auto m = placement::measure(*screen);
+    Island::instance().setScreen(m.notch, m.barHeight);
+    if (!m_panel)
+        return;
+    const auto &s = platform::screens();
+    const double line = placement::flipLine(s.displays(), s.mainIndex());
+    m_panel->setFrame(placement::toDown(placement::panelFrame(*screen), line).toRect());
+    updateRegions();
+}
+
+void IslandController::screensChanged() {
+    const auto &s = platform::screens();
+    const auto screens = placement::describe(s.displays(), s.mainIndex());
+    if (m_screen)
+        for (const auto &screen : screens)
+            if (screen.number == m_screen->number) {
+                place(screen, true);
+                return;
+            }
+    if (const auto i = placement::startScreen(screens, s.mainIndex()))
+        place(screens[*i], true);
+}
+
+std::optional<QRectF> IslandController::islandRect(double d) const {
+    if (!m_screen)
+        return std::nullopt;
+    return placement::grown(placement::islandRect(*m_screen, Island::instance().size()), d);
+}
+
+bool IslandController::pointerIn(const QPointF &at, double d) const {
+    const auto rect = islandRect(d);
+    return rect && placement::contains(*rect, at);
+}
+
+bool IslandController::pointerIn(double d) const {
+    const auto &s = platform::screens();
+    const double line = placement::flipLine(s.displays(), s.mainIndex());
+    return pointerIn(placement::toUp(platform::pointer().location(), line), d);
+}
+
+// ---- the panel's outline and input region -----------------------------------------------------
+
+bool IslandController::panelCatches(const QPointF &at) const {
+    if (!m_panel || !m_screen)
+        return false;
+    const QRectF panelUp = placement::panelFrame(*m_screen);
+    return m_panel->input().contains(
+        QPoint(int(std::floor(at.x() - panelUp.left())), int(std::floor(panelUp.bottom() - at.y()))));
+}
+
+void IslandController::acceptMouseIn(std::optional<double> d) {
+    if (m_accepting == d)
+        return;
+    m_accepting = d;
+    updateRegions();
+}
+
+void IslandController::updateRegions() {
+    if (!m_panel || !m_screen)
+        return;
+    auto &island = Island::instance();
+    const QRectF panelUp = placement::panelFrame(*m_screen);
+    // A y-up rectangle in the panel's own y-down pixels.
+    const auto local = [&](const QRectF &up) {
+        return QRectF(up.left() - panelUp.left(), panelUp.bottom() - up.bottom(), up.width(), up.height());
+    };
+    const QRectF body = local(placement::islandRect(*m_screen, island.size()));
+    const double shoulder = island.isOpen() ? 10 : 6;
+    const QRegion outline(placement::notchPath(body, island.cornerRadius(), shoulder).toFillPolygon().toPolygon());
+    // Growing shows at once; shrinking waits until the views' springs have settled.
+    if (!m_panel->bounding().isEmpty() && !outline.contains(m_panel->bounding().boundingRect())) {
+        m_keepOutline = m_keepOutline.united(m_panel->bounding());
+        m_shrink.start(settle);
+    }
+    QRegion input;
+    if (island.isOpen())
+        input = QRegion(body.toAlignedRect());
+    else if (m_accepting)
+        input = QRegion(
+            local(placement::grown(placement::islandRect(*m_screen, island.size()), *m_accepting)).toAlignedRect());
+    m_panel->setRegions(outline.united(m_keepOutline), input);
+}
+
+// ---- pointer, keys, scrolling -----------------------------------------------------------------
+
+void IslandController::handleMouse(const platform::PointerEvent &event) {
+    using Kind = platform::PointerEvent::Kind;
+    auto &island = Island::instance();
+    const auto &s = platform::screens();
+    const double line = placement::flipLine(s.displays(), s.mainIndex());
+    const QPointF at = placement::toUp(event.position, line);
+
+    if (!island.isOpen() && Prefs::instance().followMouse() && event.kind == Kind::moved) {
+        const auto screens = placement::describe(s.displays(), s.mainIndex());
+        if (const auto i = placement::screenAt(screens, at))
+            place(screens[*i], false);
+    }
+
+    switch (event.kind) {
+    case Kind::leftDown:
+    case Kind::rightDown: {
+        // A click the panel catches is the application's own, like one in its other windows.
+        if (event.own || panelCatches(at))
+            return;
+        if (island.isOpen()) {
+            if (m_screen && pointerIn(at, 4))
+                return;
+            close();
+        }
+        return;
+    }
+    case Kind::leftUp:
+        m_dragCount = platform::drags().changeCount();
+        if (island.dropping())
+            platform::Timer::once(this, 400ms, [] { Island::instance().setDropping(false); });
+        break;
+    case Kind::leftDragged:
+        if (platform::drags().changeCount() != m_dragCount && platform::drags().hasFiles())
+            island.setDropping(true);
+        break;
+    case Kind::moved:
+        break;
+    }
+
+    if (event.kind == Kind::leftDragged && !island.dropping() && !island.isOpen())
+        return;
+
+    if (!island.isOpen() && (island.nudge() || (island.popup() && island.popupGo()))) {
+        acceptMouseIn(m_screen && pointerIn(at, 2) ? std::optional<double>(2) : std::nullopt);
+        return;
+    }
+
+    if (island.isOpen()) {
+        if (pointerIn(at, 14) || (focused() && editingText()) || keepOpen() ||
+            (island.dropping() && pointerIn(at, 60))) {
+            m_closeWork.stop();
+            return;
+        }
+        if (m_closeWork.isActive())
+            return;
+        m_closeWork.start(350ms);
+        return;
+    }
+
+    const double d = island.dropping() ? 24 : 1;
+    if (m_screen && pointerIn(at, d)) {
+        if (m_openWork.isActive())
+            return;
+        m_openWork.start(island.dropping() ? 50ms : toMs(Prefs::instance().hoverDelay()));
+    } else {
+        m_openWork.stop();
+    }
+}
+
+void IslandController::openAfterHover() {
+    auto &island = Island::instance();
+    const double d = island.dropping() ? 24 : 1;
+    if (m_screen && pointerIn(d))
+        open(island.dropping() ? std::optional<Tab>(Tab::shelf) : std::nullopt, false);
+}
+
+void IslandController::closeAfterHover() {
+    if (m_screen && pointerIn(14))
+        return;
+    if (focused() && editingText())
+        return;
+    if (keepOpen())
+        return;
+    close();
+}
+
+bool IslandController::handleKey(const KeyPress &key) {
+    auto &island = Island::instance();
+    if (!island.isOpen())
+        return false;
+    const Qt::KeyboardModifiers mods =
+        key.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (key.key == Qt::Key_Escape && mods == Qt::NoModifier) {
+        close();
+        return true;
+    }
+    if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab) {
+        const bool shift = key.key == Qt::Key_Backtab || mods.testFlag(Qt::ShiftModifier);
+        const Qt::KeyboardModifiers rest = mods & ~Qt::ShiftModifier;
+        if (rest != Qt::ControlModifier)
+            return false;
+        island.stepTab(shift ? -1 : +1);
+        return true;
+    }
+    if (mods != Qt::ControlModifier || key.characters.isEmpty())
+        return false;
+    bool isNumber = false;
+    const int n = key.characters.toInt(&isNumber);
+    if (isNumber && n > 0) {
+        const QList<Tab> shown = Prefs::instance().shownTabs();
+        if (n <= shown.size())
+            island.select(shown[n - 1]);
+        return true;
+    }
+    if (key.characters == QLatin1String(",")) {
+        close();
+        openSettings();
+        return true;
+    }
+    if (key.characters == QLatin1String("w")) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+void IslandController::handleScroll(const Scroll &scroll) {
+    if (!Island::instance().isOpen() || !scroll.precise || scroll.momentum)
+        return;
+    if (scroll.phase == Scroll::Phase::began) {
+        m_swipeX = 0;
+        m_swiped = false;
+    }
+    if (scroll.phase == Scroll::Phase::ended) {
+        m_swipeX = 0;
+        m_swiped = false;
+        return;
+    }
+    if (m_swiped)
+        return;
+    if (!(std::abs(scroll.dx) > 1.6 * std::abs(scroll.dy)))
+        return;
+    m_swipeX += scroll.inverted ? scroll.dx : -scroll.dx;
+    if (std::abs(m_swipeX) > 46) {
+        m_swiped = true;
+        Island::instance().stepTab(m_swipeX > 0 ? -1 : +1);
+    }
+}
+
+// ---- clock ------------------------------------------------------------------------------------
+
+void IslandController::tick() {
+    auto &island = Island::instance();
+    const QDateTime now = platform::clock().now();
+    if (minuteOf(now) == minuteOf(island.now())) {
+        if (island.isOpen() || CountdownTimer::instance().isRunning())
+            island.setNow(now);
+        return;
+    }
+    CalendarStore::instance().tick(now);
+    island.setNow(now);
+}
 
 } // namespace velmorix

@@ -68,9 +68,16 @@ void FakeKeyring::reset() {
 void Fake::reset() {
     clock.reset();
     system.reset();
+    // island
+    island().reset();
+    // start-up: text recognition, hot keys
+    ocr.reset();
+    keys.reset();
     // agents
     keyring.reset();
     sounds.reset();
+    // linking: the folder dialog
+    folderPicker.reset();
 }
 
 namespace {
@@ -83,11 +90,20 @@ Fake &installFake() {
     auto p = std::make_unique<Platform>();
     auto &clock = p->set<Clock>(std::make_unique<FakeClock>());
     auto &system = p->set<System>(std::make_unique<FakeSystem>());
+    // island
+    auto &island = installIslandFakes(*p);
+    // start-up: text recognition, hot keys
+    auto &ocr = p->set<TextRecognizer>(std::make_unique<FakeTextRecognizer>());
+    auto &keys = p->set<GlobalKeys>(std::make_unique<FakeGlobalKeys>());
     // agents
     auto &keyring = p->set<Keyring>(std::make_unique<FakeKeyring>());
     auto &sounds = p->set<Sounds>(std::make_unique<FakeSounds>());
+    // linking: the folder dialog
+    auto &folderPicker = p->set<FolderPicker>(std::make_unique<FakeFolderPicker>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, keyring, sounds};
+    g_fake = new Fake{clock, system, ocr, keys, keyring, sounds, folderPicker};
+    // island
+    g_fake->islandFakes = &island;
     return *g_fake;
 }
 

@@ -3,7 +3,13 @@
 // the demo. One Fake per process; tests call fake().reset() between cases.
 
 #include "platform/clock.h"
+#include "platform/fake/fakefolderpicker.h"
 #include "platform/system.h"
+// island
+#include "platform/fake/fakeisland.h"
+// start-up: text recognition, hot keys
+#include "fakeglobalkeys.h"
+#include "fakeocr.h"
 // agents
 #include "platform/keyring.h"
 #include "platform/sounds.h"
@@ -79,9 +85,17 @@ public:
 struct Fake {
     FakeClock &clock;
     FakeSystem &system;
+    // start-up: text recognition, hot keys
+    FakeTextRecognizer &ocr;
+    FakeGlobalKeys &keys;
     // agents
     FakeKeyring &keyring;
     FakeSounds &sounds;
+    // linking: the folder dialog
+    FakeFolderPicker &folderPicker;
+    // island: set by installFake after the platform is built
+    FakeIsland *islandFakes = nullptr;
+    FakeIsland &island() const { return *islandFakes; }
     void reset();
 };
 

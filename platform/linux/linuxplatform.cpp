@@ -1,7 +1,13 @@
 #include "linuxplatform.h"
 
+#include "linuxfolderpicker.h"
 #include "linuxsystem.h"
+// island
+#include "linuxisland.h"
 #include "platform/clock.h"
+// start-up: text recognition, hot keys
+#include "tesseractrecognizer.h"
+#include "xcbglobalkeys.h"
 // agents
 #include "secretkeyring.h"
 #include "themesounds.h"
@@ -12,9 +18,16 @@ std::unique_ptr<Platform> linuxPlatform() {
     auto p = std::make_unique<Platform>();
     p->set<Clock>(std::make_unique<SystemClock>());
     p->set<System>(std::make_unique<LinuxSystem>());
+    // island
+    registerIslandServices(*p);
+    // start-up: text recognition, hot keys
+    p->set<TextRecognizer>(std::make_unique<TesseractRecognizer>());
+    p->set<GlobalKeys>(std::make_unique<XcbGlobalKeys>());
     // agents
     p->set<Keyring>(std::make_unique<SecretKeyring>());
     p->set<Sounds>(std::make_unique<ThemeSounds>());
+    // linking: the folder dialog
+    p->set<FolderPicker>(std::make_unique<LinuxFolderPicker>());
     return p;
 }
 

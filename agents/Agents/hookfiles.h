@@ -1,0 +1,102 @@
+#pragma once
+// Our hook entries in a coding agent's settings file: which they are, how they go in and come
+// out again without disturbing anything else in the file, and how the file is rewritten with a
+// backup beside it. The file belongs to the agent and the user: every other key at every level is
+// carried through unchanged, and the file itself is rewritten in place.
+//
+// The functions throw `Hooks::Error` (or one of its kinds); its description is ready for the user.
+
+#include "hooks.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace velmorix::Hooks {
+
+/// Why an operation on a settings file stopped, in words for the user.
+class Error : public std::exception {
+public:
+    explicit Error(QString description);
+    [[nodiscard]] const QString &errorDescription() const { return m_description; }
+    [[nodiscard]] const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_description;
+    QByteArray m_what;
+};
+
+/// The settings file is not usable (not JSON, not an object, or a "hooks" or event value of the
+/// wrong kind). Nothing was written.
+class Failure : public Error {
+public:
+    Failure();
+};
+
+/// A file could not be read or written; the description names the file and the system's reason.
+class FileError : public Error {
+public:
+    using Error::Error;
+};
+
+/// The hook key is not one a command line can carry (it could not be kept or read). Nothing
+/// is written with such a key.
+class KeyError : public Error {
+public:
+    KeyError();
+};
+
+/// The agent's configuration folder in the home folder: ".claude" or ".codex".
+[[nodiscard]] QString folderName(Agent agent);
+/// The settings file in that folder: "settings.json" or "hooks.json".
+[[nodiscard]] QString settingsFileName(Agent agent);
+/// What the backup file's name adds to the settings file's whole name.
+inline constexpr char backupSuffix[] = ".velmorix-backup";
+
+/// Whether a handler is one of ours: its "command" is a text holding the key header's name.
+/// Whatever key, port or agent path it carries, so entries of an earlier key count too.
+[[nodiscard]] bool isOwnHandler(const nlohmann::json &handler);
+
+/// Our entries for one agent: event name to the one group we add to that event's list. Claude
+/// gets six events (it has no "Interrupt" hook, and an unknown event name can make it ignore the
+/// whole file), codex seven. None for an invalid key.
+[[nodiscard]] std::optional<nlohmann::json> config(Agent agent, const QString &key);
+
+/// A settings file read for merging: the root object and its "hooks" object.
+struct Settings {
+    nlohmann::json root = nlohmann::json::object();
+    nlohmann::json hooks = nlohmann::json::object();
+};
+
+/// Reads a settings file's bytes (none: there is no file). No bytes, or only blanks and control
+/// bytes, read as an empty object. Throws `Failure` for anything that is not a JSON object or
+/// whose "hooks" is present but not an object.
+[[nodiscard]] Settings readSettings(const std::optional<QByteArray> &bytes);
+
+/// The file's bytes: pretty-printed, keys sorted at every level, "/" not escaped, one line feed
+/// at the end. Throws `Error` only for a value JSON cannot hold.
+[[nodiscard]] QByteArray encodeSettings(const nlohmann::json &root);
+
+/// The bytes without any handler of ours; groups, events and "hooks" itself go when we leave them
+/// empty. Bytes holding nothing of ours come back unchanged, not re-encoded. Event values that
+/// are not lists are left alone. Throws `Failure`.
+[[nodiscard]] QByteArray removeOwn(const QByteArray &bytes);
+
+/// The new content with our entries: earlier ones of ours taken out, then our group appended to
+/// each event's list, after the foreign ones. Throws `Failure` (also for an event value that is
+/// not a list) or `KeyError`.
+[[nodiscard]] QByteArray merge(const std::optional<QByteArray> &bytes, Agent agent, const QString &key);
+
+/// Puts our entries for this key into the agent's settings file in the folder. Nothing is written
+/// when the content would not change. Before an existing file changes, its previous bytes go to
+/// the backup beside it (atomically, 0600); the file is then rewritten in place, keeping its
+/// permissions, owner and links. A new file is 0600 and gets no backup.
+void install(const QString &folder, Agent agent, const QString &key);
+
+/// Takes our entries out of the agent's settings file in the folder, in the same way. A missing
+/// file is left missing.
+void uninstall(const QString &folder, Agent agent);
+
+} // namespace velmorix::Hooks

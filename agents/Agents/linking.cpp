@@ -1,0 +1,94 @@
+#include "linking.h"
+
+#include "hookfiles.h"
+#include "prefs.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorix::linking {
+
+namespace {
+QString folderKey(Agent agent) { return u"agentFolder."_s + agents::rawValue(agent); }
+} // namespace
+
+QString homeFolder() {
+    const QString home = qEnvironmentVariable("HOME");
+    return home.isEmpty() ? QDir::homePath() : QDir::cleanPath(home);
+}
+
+QString configFolder(Agent agent) { return homeFolder() + u'/' + Hooks::folderName(agent); }
+
+platform::FolderPicker::Request folderRequest(Agent agent) {
+    platform::FolderPicker::Request r;
+    r.start = configFolder(agent);
+    r.title = agents::displayName(agent);
+    r.accept = QCoreApplication::translate("Linking", "Connect");
+    r.message = QCoreApplication::translate("Linking", "Velmorix adds its own lines to %1 in the %2 folder and keeps a "
+                                                       "backup next to it. Just press Connect.")
+                    .arg(Hooks::settingsFileName(agent), Hooks::folderName(agent));
+    r.showHidden = true;
+    return r;
+}
+
+bool isAgentFolder(Agent agent, const QString &folder) {
+    if (QFileInfo(folder).fileName().startsWith(Hooks::folderName(agent)))
+        return true;
+    return QFileInfo::exists(QDir(folder).filePath(Hooks::settingsFileName(agent)));
+}
+
+QString wrongFolderText(Agent agent) {
+    return QCoreApplication::translate("Linking", "That isn't the %1 folder.").arg(Hooks::folderName(agent));
+}
+
+QString setupPrompt(Agent agent, const QString &key) {
+    QString entries;
+    try {
+        entries = QString::fromUtf8(Hooks::merge(std::nullopt, agent, key));
+    } catch (const Hooks::Error &) {
+    }
+    return u"Merge these hooks into ~/"_s + Hooks::folderName(agent) + u'/' + Hooks::settingsFileName(agent) +
+           u". Keep everything that is already there, make a backup first, and show me the result.\n\n```json\n"_s +
+           entries + u"```"_s;
+}
+
+void copySecret(const QString &text) {
+    auto *data = new QMimeData;
+    data->setText(text);
+    data->setData(u"x-kde-passwordManagerHint"_s, QByteArrayLiteral("secret"));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setMimeData(data);
+}
+
+void rememberFolder(Agent agent, const QString &folder) {
+    const QString home = homeFolder();
+    QString kept = QDir::cleanPath(folder);
+    if (kept == home)
+        kept = u"~"_s;
+    else if (kept.startsWith(home + u'/'))
+        kept = u"~"_s + kept.mid(home.size());
+    openSettings()->setValue(folderKey(agent), kept);
+}
+
+std::optional<QString> rememberedFolder(Agent agent) {
+    const QString kept = openSettings()->value(folderKey(agent)).toString();
+    if (kept.isEmpty())
+        return std::nullopt;
+    QString path = kept;
+    if (path == u"~"_s || path.startsWith(u"~/"_s))
+        path = homeFolder() + path.mid(1);
+    if (!QFileInfo(path).isDir())
+        return std::nullopt;
+    return path;
+}
+
+void forgetFolder(Agent agent) { openSettings()->remove(folderKey(agent)); }
+
+} // namespace velmorix::linking

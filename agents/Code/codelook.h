@@ -1,0 +1,47 @@
+#pragma once
+// What the code tab's pages share: their four colours and the texts they build from the hub's
+// records (approval titles, the long-text note, "N more", a session's age).
+
+#include "singleton.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtQml/qqmlregistration.h>
+
+namespace velmorix {
+
+class CodeLook : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    /// Secondary texts on every page.
+    Q_PROPERTY(QColor dimWhite READ dimWhite CONSTANT)
+    /// Errors and alerts.
+    Q_PROPERTY(QColor coralRed READ coralRed CONSTANT)
+    /// A finished agent; live sites.
+    Q_PROPERTY(QColor mintGreen READ mintGreen CONSTANT)
+    /// An agent that needs the user; the long-text note.
+    Q_PROPERTY(QColor amber READ amber CONSTANT)
+    VELMORIX_SINGLETON(CodeLook)
+public:
+    [[nodiscard]] static QColor dimWhite() { return QColor::fromRgbF(1, 1, 1, 0.62f); }
+    [[nodiscard]] static QColor coralRed() { return QColor(255, 123, 114); }
+    [[nodiscard]] static QColor mintGreen() { return QColor(110, 224, 122); }
+    [[nodiscard]] static QColor amber() { return QColor(255, 181, 71); }
+
+    /// "project: wants to run this" for a shell command, else "project: wants to use Tool".
+    Q_INVOKABLE static QString approvalTitle(const QString &project, const QString &tool);
+    /// "N lines, scroll to see all" for a text of more than 8 lines or 700 characters, else "".
+    Q_INVOKABLE static QString longTextNote(const QString &text);
+    /// "N more".
+    Q_INVOKABLE static QString moreText(int count);
+    /// How long ago, in the abbreviated numeric form ("5 sec. ago", "2 hr. ago"), as of `now`.
+    Q_INVOKABLE static QString age(const QDateTime &at, const QDateTime &now);
+
+private:
+    CodeLook() = default;
+};
+
+} // namespace velmorix

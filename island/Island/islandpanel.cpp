@@ -1,0 +1,159 @@
+#include "islandpanel.h"
+
+#include "platform/screens.h"
+#include "swipereader.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWheelEvent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickView>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorix {
+
+namespace {
+KeyPress readKey(const QKeyEvent &e) {
+    KeyPress k;
+    k.key = e.key();
+    k.modifiers = e.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // The key's character without modifiers: Qt's key codes of printable keys are their ASCII
+    // characters (letters upper case).
+    if (k.key >= 0x21 && k.key <= 0x7e)
+        k.characters = QChar(k.key).toLower();
+    return k;
+}
+} // namespace
+
+IslandPanel::IslandPanel(QQmlEngine *engine)
+    : m_swipes(std::make_unique<SwipeReader>([this](const Scroll &s) {
+          if (onScroll)
+              onScroll(s);
+      })) {
+    if (!engine)
+        return;
+    m_view = std::make_unique<QQuickView>(engine, nullptr);
+    m_view->setObjectName(u"IslandPanel"_s);
+    m_view->setTitle(u"Velmorix"_s);
+    m_view->setFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint);
+    m_view->setColor(Qt::transparent);
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->resize(800, 366);
+    m_view->installEventFilter(this);
+    // Shortcut overrides go to the focused item, not the window: watch them application-wide.
+    QCoreApplication::instance()->installEventFilter(this);
+    const QString root = QString::fromLatin1(rootUrl);
+    const bool hasRoot = QFile::exists(u":"_s + root.mid(4));
+    m_view->setSource(QUrl(hasRoot ? root : QString::fromLatin1(fallbackUrl)));
+    connect(m_view.get(), &QWindow::activeChanged, this, &IslandPanel::focusChanged);
+}
+
+IslandPanel::~IslandPanel() = default;
+
+QWindow *IslandPanel::window() const { return m_view.get(); }
+
+void IslandPanel::setFrame(const QRect &frame) {
+    m_frame = frame;
+    if (m_view)
+        m_view->setGeometry(frame);
+}
+
+void IslandPanel::setRegions(const QRegion &bounding, const QRegion &input) {
+    if (bounding == m_bounding && input == m_input && m_shown)
+        return;
+    m_bounding = bounding;
+    m_input = input;
+    if (m_view && m_shown)
+        platform::panelWindow().setRegions(*m_view, m_bounding, m_input);
+}
+
+void IslandPanel::orderFront() {
+    if (!m_view) {
+        m_shown = true;
+        return;
+    }
+    if (!m_shown) {
+        platform::panelWindow().prepare(*m_view);
+        m_view->setGeometry(m_frame);
+        m_view->show();
+        m_shown = true;
+        platform::panelWindow().setRegions(*m_view, m_bounding, m_input);
+    }
+    m_view->raise();
+}
+
+void IslandPanel::takeFocus() {
+    const bool before = hasFocus();
+    if (!m_view)
+        m_focus = true;
+    else
+        platform::panelWindow().takeFocus(*m_view);
+    if (hasFocus() != before)
+        Q_EMIT focusChanged();
+}
+
+void IslandPanel::giveBackFocus() {
+    const bool before = hasFocus();
+    if (!m_view)
+        m_focus = false;
+    else
+        platform::panelWindow().giveBackFocus(*m_view);
+    if (hasFocus() != before)
+        Q_EMIT focusChanged();
+}
+
+bool IslandPanel::hasFocus() const { return m_view ? platform::panelWindow().hasFocus(*m_view) : m_focus; }
+
+bool IslandPanel::editingText() const {
+    if (!m_view)
+        return false;
+    const QQuickItem *item = m_view->activeFocusItem();
+    return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
+}
+
+void IslandPanel::endEditing() {
+    if (m_view && m_view->contentItem())
+        m_view->contentItem()->forceActiveFocus();
+}
+
+bool IslandPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The island's own keys come before any shortcut map: claim them here, act on the press.
+        const auto *item = qobject_cast<QQuickItem *>(watched);
+        if (watched != m_view.get() && !(item && item->window() == m_view.get()))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (onKey && onKey(readKey(*key))) {
+            key->accept();
+            m_swallowNext = key->key();
+            return true;
+        }
+        return false;
+    }
+    if (watched != m_view.get())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_swallowNext == key->key()) {
+            m_swallowNext = 0;
+            return true;
+        }
+        m_swallowNext = 0;
+        return onKey && onKey(readKey(*key));
+    }
+    case QEvent::Wheel: {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        const bool touchpad = wheel->device() && wheel->device()->type() == QInputDevice::DeviceType::TouchPad;
+        m_swipes->feed(wheel->angleDelta(), touchpad, wheel->inverted());
+        return false; // the views scroll too
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace velmorix

@@ -1,0 +1,48 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+
+// The placeholder of an empty list: symbol, title and a short explanation, centred in all the
+// space it is given.
+Item {
+    id: root
+
+    property string icon
+    property string title
+    property string text
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, root.width > 0 ? root.width : implicitWidth)
+        spacing: 6
+
+        Symbol {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: root.icon
+            size: 26
+            opacity: 0.45
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: root.title
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: "white"
+            elide: Text.ElideRight
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: root.text
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: Qt.rgba(1, 1, 1, 0.6)
+            wrapMode: Text.WordWrap
+        }
+    }
+}

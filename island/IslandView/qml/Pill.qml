@@ -1,0 +1,64 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Velmorix.Core
+
+// The capsule button every tab shares: 26 points high, as wide as its label; `on` draws it in the
+// palette's accent for a selected or primary action.
+Item {
+    id: root
+
+    property string text
+    /// An optional symbol before the text.
+    property string icon
+    property bool on: false
+    readonly property bool pressed: mouse.pressed
+
+    signal clicked
+
+    implicitWidth: row.implicitWidth + 24
+    implicitHeight: 26
+    height: 26
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: root.clicked()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: root.on ? Palettes.current.accent : Qt.rgba(1, 1, 1, mouse.pressed ? 0.22 : 0.11)
+    }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, root.width - 24)
+        spacing: 5
+
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.icon !== ""
+            name: root.icon
+            size: 12
+            color: root.on ? "black" : "white"
+        }
+        Text {
+            id: label
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, row.width - (root.icon !== "" ? 17 : 0))
+            text: root.text
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            color: root.on ? "black" : "white"
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        onClicked: root.clicked()
+    }
+}

@@ -1,0 +1,55 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls as C
+import Velmorix.Core
+
+// One tab of the bar: its symbol, lit while it is the current tab, lifted while it is dragged.
+// The bar takes the pointer for all of its buttons; this item only draws.
+Item {
+    id: root
+
+    property string tab
+    property bool on: false
+    property bool lifted: false
+    property bool over: false
+
+    width: 29
+    height: 26
+    scale: lifted ? 1.14 : 1
+
+    Accessible.role: Accessible.PageTab
+    Accessible.name: Tabs.title(tab)
+    Accessible.selected: on
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: Qt.rgba(1, 1, 1, root.lifted ? 0.16 : 0.07)
+        opacity: !root.on && (root.over || root.lifted) ? 1 : 0
+        Behavior on opacity { EaseOut {} }
+    }
+
+    // The glow of the current tab: its symbol again, in the tab's lighter colour, spread wider.
+    Symbol {
+        anchors.centerIn: parent
+        visible: root.on
+        name: Tabs.symbol(root.tab)
+        size: 13
+        scale: 1.45
+        color: Tabs.light(root.tab)
+        opacity: 0.3
+    }
+
+    Symbol {
+        id: glyph
+        anchors.centerIn: parent
+        name: Tabs.symbol(root.tab)
+        size: 13
+        opacity: root.on || root.lifted ? 1 : root.over ? 0.85 : 0.55
+        Behavior on opacity { EaseOut {} }
+    }
+
+    C.ToolTip.visible: over && !lifted
+    C.ToolTip.text: Tabs.title(tab)
+    C.ToolTip.delay: 700
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/ocr.h"
+
+#include <QtCore/QMutex>
+
+namespace velmorix::platform {
+
+/// Recognition scripted by a test: gives `lines` (or fails with `failure`) and remembers the
+/// languages it was asked for.
+class FakeTextRecognizer final : public TextRecognizer {
+public:
+    [[nodiscard]] std::optional<QStringList> recognize(const QImage &, const QStringList &languages,
+                                                       QString &failure) const override {
+        QMutexLocker lock(&m_mutex);
+        asked = languages;
+        ++calls;
+        if (!fails.isEmpty()) {
+            failure = fails;
+            return std::nullopt;
+        }
+        return lines;
+    }
+    void reset() {
+        QMutexLocker lock(&m_mutex);
+        lines.clear();
+        fails.clear();
+        asked.clear();
+        calls = 0;
+    }
+    QStringList lines;
+    QString fails;
+    mutable QStringList asked;
+    mutable int calls = 0;
+
+private:
+    mutable QMutex m_mutex;
+};
+
+} // namespace velmorix::platform

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/ocr.h"
+
+namespace velmorix::platform {
+
+/// Recognition with the Tesseract library (LSTM engine, the distribution's language data).
+class TesseractRecognizer final : public TextRecognizer {
+public:
+    [[nodiscard]] std::optional<QStringList> recognize(const QImage &image, const QStringList &languages,
+                                                       QString &failure) const override;
+};
+
+} // namespace velmorix::platform

@@ -1,0 +1,72 @@
+// Text recognition through the real Tesseract library: a drawn image with one Turkish and one
+// English line reads back exactly, a blank one reads as "", and the result comes back to the
+// main thread when asked for asynchronously.
+#include "testmain.h"
+
+#include "platform/linux/linuxplatform.h"
+#include "prefs.h"
+#include "textrecognition.h"
+
+#include <QtCore/QThread>
+#include <QtGui/QFont>
+#include <QtGui/QPainter>
+
+using namespace velmorix;
+using namespace Qt::StringLiterals;
+
+namespace {
+QImage drawLines(const QStringList &lines) {
+    QImage image(900, 80 + 70 * int(lines.size()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(36);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(40, 70 + 70 * i, lines[i]);
+    return image;
+}
+} // namespace
+
+class TestOcr : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { platform::install(platform::linuxPlatform()); }
+
+    void readsTwoLines_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addRow("english first") << u"en"_s;
+        QTest::addRow("turkish first") << u"tr"_s;
+    }
+    void readsTwoLines() {
+        QFETCH(QString, language);
+        Prefs::instance().setLanguage(language);
+        const QStringList lines{u"Çağrı İçin Şimdi Güncelle"_s, u"Open the settings window"_s};
+        const RecognizedText got = recognizeText(drawLines(lines));
+        QVERIFY2(got.ok(), qPrintable(got.failure));
+        QCOMPARE(got.text, lines.join(u'\n'));
+    }
+
+    void blankImageGivesEmptyText() {
+        const RecognizedText got = recognizeText(drawLines({}));
+        QVERIFY2(got.ok(), qPrintable(got.failure));
+        QCOMPARE(got.text, QString());
+    }
+
+    void asyncResultArrivesOnTheMainThread() {
+        std::optional<RecognizedText> got;
+        QThread *thread = nullptr;
+        recognizeTextAsync(drawLines({u"Velmorix burada duruyor"_s}), this, [&](RecognizedText r) {
+            got = std::move(r);
+            thread = QThread::currentThread();
+        });
+        QVERIFY(!got); // never delivered inside the call
+        QTRY_VERIFY_WITH_TIMEOUT(got.has_value(), 20000);
+        QCOMPARE(thread, QThread::currentThread());
+        QCOMPARE(got->text, u"Velmorix burada duruyor"_s);
+    }
+};
+
+VELMORIX_DESKTOP_TEST_MAIN(TestOcr)
+#include "tst_ocr.moc"
