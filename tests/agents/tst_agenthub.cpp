@@ -141,6 +141,10 @@ private Q_SLOTS:
         QTest::addRow("empty body") << QByteArray();
         QTest::addRow("session id a number") << QByteArray(R"({"session_id":1,"hook_event_name":"Stop"})");
         QTest::addRow("no event name") << QByteArray(R"({"session_id":"x"})");
+        QTest::addRow("tool input nested 200,000 deep")
+            << QByteArray(
+                   R"({"session_id":"x","hook_event_name":"PermissionRequest","tool_name":"T","tool_input":{"a":)") +
+                   QByteArray(200000, '[') + QByteArray(200000, ']') + "}}";
     }
     void eventsThatChangeNothing() {
         QFETCH(QByteArray, body);
