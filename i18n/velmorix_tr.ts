@@ -33,6 +33,21 @@
         </message>
     </context>
     <context>
+        <name>AgentWing</name>
+        <message>
+            <source>An agent needs you</source>
+            <translation>Ajan seni bekliyor</translation>
+        </message>
+        <message>
+            <source>A terminal finished</source>
+            <translation>Bir terminal bitti</translation>
+        </message>
+        <message>
+            <source>Agent working</source>
+            <translation>Ajan çalışıyor</translation>
+        </message>
+    </context>
+    <context>
         <name>CodeTab</name>
         <message>
             <source>%1: wants to run this</source>
@@ -139,6 +154,13 @@
         </message>
     </context>
     <context>
+        <name>PopupView</name>
+        <message>
+            <source>Go</source>
+            <translation>Git</translation>
+        </message>
+    </context>
+    <context>
         <name>Tab</name>
         <message>
             <source>Overview</source>
@@ -195,6 +217,13 @@
         <message>
             <source>Computer &amp; timer</source>
             <translation>Bilgisayar ve sayaç</translation>
+        </message>
+    </context>
+    <context>
+        <name>TabSlot</name>
+        <message>
+            <source>Nothing to show here yet.</source>
+            <translation>Burada henüz gösterilecek bir şey yok.</translation>
         </message>
     </context>
     <context>

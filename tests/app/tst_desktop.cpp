@@ -350,6 +350,7 @@ private Q_SLOTS:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(Island::instance().isOpen());
+        QTRY_VERIFY(IslandController::instance().focused()); // opened with the keyboard focus
         QVERIFY(QDBusConnection::sessionBus().interface()->serviceOwner(u"org.velmorix.Velmorix"_s).value() ==
                 QDBusConnection::sessionBus().baseService());
     }
