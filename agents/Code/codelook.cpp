@@ -1,5 +1,7 @@
 #include "codelook.h"
 
+#include "agent.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextBoundaryFinder>
 
@@ -17,6 +19,19 @@ qsizetype characterCount(const QString &text) {
     return n;
 }
 } // namespace
+
+QString CodeLook::agentSymbol(const QString &agent) {
+    return agents::fromRaw(agent) == Agent::codex ? u"hexagon.fill"_s : u"sun.max.fill"_s;
+}
+
+QString CodeLook::agentName(const QString &agent) {
+    return agents::displayName(agents::fromRaw(agent).value_or(Agent::claude));
+}
+
+QVariantList CodeLook::agentTints(const QString &agent) {
+    const auto [first, second] = agents::tints(agents::fromRaw(agent).value_or(Agent::claude));
+    return {first, second};
+}
 
 QString CodeLook::approvalTitle(const QString &project, const QString &tool) {
     if (tool == u"Bash"_s || tool == u"shell"_s)
