@@ -183,7 +183,10 @@ bool AppDelegate::startUp() {
     // The desktop's "add to shelf" entry answers through the provider made with the delegate.
     step(u"services"_s);
 
+    // The island: its panel on the application's engine, the pointer and screen monitors, the
+    // clock. The island reaches the settings window only through its signal.
     step(u"IslandController.start"_s);
+    IslandController::instance().start(&m_engine);
     connect(&IslandController::instance(), &IslandController::settingsRequested, this, &AppDelegate::showSettings);
 
     step(u"Updates.startUpdater"_s);
@@ -199,6 +202,8 @@ bool AppDelegate::startUp() {
     m_welcome = platform::Timer::once(this, 800ms, [this] { showWelcome(); });
     return true;
 }
+
+bool AppDelegate::welcomeScheduled() const { return m_welcome && m_welcome->isActive(); }
 
 void AppDelegate::showWelcome() {
     Popup popup;

@@ -33,6 +33,8 @@ public:
     bool startUp();
     /// The steps start-up ran, in order, by the name of what each starts.
     [[nodiscard]] const QStringList &startupSteps() const { return m_steps; }
+    /// The first launch's welcome notice waits to be shown.
+    [[nodiscard]] bool welcomeScheduled() const;
 
     /// Opens the island with keyboard focus (a second launch, the status menu's first row).
     void reopen();

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR" sourcelanguage="en">
     <context>
+        <name>AgentHub</name>
+        <message>
+            <source>Velmorix hook key</source>
+            <translation>Velmorix kanca anahtarı</translation>
+        </message>
+        <message>
+            <source>Velmorix couldn't read its hook key from the keyring. Unlock the keyring and try again.</source>
+            <translation>Velmorix kanca anahtarını anahtarlıktan okuyamadı. Anahtarlığın kilidini açıp yeniden dene.</translation>
+        </message>
+        <message>
+            <source>Port %1 is in use by another app.</source>
+            <translation>%1 portunu başka bir uygulama kullanıyor.</translation>
+        </message>
+        <message>
+            <source>Wants you to check the plan</source>
+            <translation>Planı onaylamanı istiyor</translation>
+        </message>
+        <message>
+            <source>Is asking you a question</source>
+            <translation>Sana bir soru soruyor</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Durduruldu</translation>
+        </message>
+        <message>
+            <source>%1: done</source>
+            <translation>%1: bitti</translation>
+        </message>
+    </context>
+    <context>
         <name>CodeTab</name>
         <message>
             <source>%1: wants to run this</source>

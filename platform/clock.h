@@ -58,7 +58,7 @@ private:
     bool m_active = false;
     Qt::TimerType m_type = Qt::PreciseTimer;
     Clock *m_clock = nullptr;
-    QTimer m_qt;          // used by the system clock only
+    QTimer m_qt;           // used by the system clock only
     qint64 m_deadline = 0; // used by the fake clock only
 };
 

@@ -20,20 +20,26 @@ public:
     virtual ~Platform();
 
     /// The service implementing interface T; a missing one is a programming error.
-    template <class T> T &get() const {
+    template <class T>
+    T &get() const {
         auto it = m_services.find(std::type_index(typeid(T)));
         if (it == m_services.end())
             missing(typeid(T).name());
         return *static_cast<T *>(it->second.get());
     }
-    template <class T> [[nodiscard]] bool has() const { return m_services.count(std::type_index(typeid(T))) != 0; }
+    template <class T>
+    [[nodiscard]] bool has() const {
+        return m_services.count(std::type_index(typeid(T))) != 0;
+    }
 
     /// Registers (or replaces) the implementation of interface T.
-    template <class T, class Impl> Impl &set(std::unique_ptr<Impl> impl) {
+    template <class T, class Impl>
+    Impl &set(std::unique_ptr<Impl> impl) {
         static_assert(std::is_base_of_v<T, Impl>);
         Impl &ref = *impl;
         T *base = impl.release();
-        m_services[std::type_index(typeid(T))] = std::shared_ptr<void>(base, [](void *p) { delete static_cast<T *>(p); });
+        m_services[std::type_index(typeid(T))] =
+            std::shared_ptr<void>(base, [](void *p) { delete static_cast<T *>(p); });
         return ref;
     }
 

@@ -1,17 +1,565 @@
 #include "agenthub.h"
 
-#include <QtQml/QJSEngine>
+#include "hooks.h"
+#include "hooktexts.h"
+#include "island.h"
+#include "islandcontroller.h"
+#include "json.h"
+#include "platform/keyring.h"
+#include "platform/sounds.h"
+#include "prefs.h"
+#include "termcenter.h"
+#include "variantlist.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSaveFile>
+#include <QtCore/QTimer>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace velmorix {
 
-AgentHub &AgentHub::instance() {
-    static AgentHub *h = new AgentHub;
-    return *h;
+namespace {
+
+constexpr qint64 sessionMaxAge = 28800; // seconds
+constexpr qsizetype sessionLimit = 30;
+
+QString keyFilePath() { return appSupportFolder() + u"/hook-key"_s; }
+
+QString newKey() {
+    QString key;
+    auto *random = QRandomGenerator::system();
+    for (int i = 0; i < 24; ++i)
+        key += QString::asprintf("%02x", unsigned(random->bounded(256)));
+    return key;
 }
 
-AgentHub *AgentHub::create(QQmlEngine *, QJSEngine *) {
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
+/// The key in the file: present and valid, present but unusable, or absent.
+enum class FileKey { none, valid, unusable };
+std::pair<FileKey, QString> readKeyFile() {
+    QFile f(keyFilePath());
+    if (!f.exists())
+        return {FileKey::none, {}};
+    if (!f.open(QIODevice::ReadOnly))
+        return {FileKey::unusable, {}};
+    const QString key = QString::fromUtf8(f.readAll()).trimmed();
+    return Hooks::validKey(key) ? std::pair{FileKey::valid, key} : std::pair{FileKey::unusable, QString()};
+}
+
+bool writeKeyFile(const QString &key) {
+    QSaveFile f(keyFilePath());
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    // Owner-only before the key reaches the disk.
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        f.cancelWriting();
+        return false;
+    }
+    const QByteArray bytes = key.toLatin1() + '\n';
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+const nlohmann::json *member(const nlohmann::json &object, const char *key) {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+std::optional<QString> text(const nlohmann::json &object, const char *key) {
+    const auto *v = member(object, key);
+    if (!v || !v->is_string())
+        return std::nullopt;
+    return QString::fromStdString(v->get<std::string>());
+}
+
+QString lastPathComponent(const QString &path) {
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == u'/')
+        --end;
+    const QString trimmed = path.left(end);
+    if (trimmed == u"/")
+        return trimmed;
+    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
+}
+
+void play(const QString &name) { platform::sounds().play(name); }
+
+QDateTime now() { return platform::clock().now(); }
+
+} // namespace
+
+AgentHub::AgentHub() {
+    m_part = terminalEventsAllowed() ? u"terminals"_s : u"agents"_s;
+    reload();
+}
+
+void AgentHub::reload() {
+    const auto d = openSettings();
+    m_popOpen = !d->value(u"agentQuietOpen"_s, false).toBool();
+    m_sound = !d->value(u"agentNoSound"_s, false).toBool();
+    const QStringList names = d->value(u"agents"_s).toStringList();
+    m_linked = QSet<QString>(names.begin(), names.end());
+    Q_EMIT popOpenChanged();
+    Q_EMIT soundChanged();
+    Q_EMIT linkedChanged();
+}
+
+QVariantList AgentHub::sessionList() const { return variantList(m_sessions); }
+QVariantList AgentHub::approvalList() const { return variantList(m_approvals); }
+
+QStringList AgentHub::linkedList() const {
+    QStringList l(m_linked.begin(), m_linked.end());
+    l.sort();
+    return l;
+}
+
+void AgentHub::setError(const std::optional<QString> &error) {
+    if (m_error == error)
+        return;
+    m_error = error;
+    Q_EMIT errorChanged();
+}
+
+void AgentHub::setPart(const QString &part) {
+    if (m_part == part)
+        return;
+    m_part = part;
+    Q_EMIT partChanged();
+}
+
+void AgentHub::setPopOpen(bool on) {
+    // Stored inverted, so that an absent key means on.
+    openSettings()->setValue(u"agentQuietOpen"_s, !on);
+    if (m_popOpen == on)
+        return;
+    m_popOpen = on;
+    Q_EMIT popOpenChanged();
+}
+
+void AgentHub::setSound(bool on) {
+    openSettings()->setValue(u"agentNoSound"_s, !on);
+    if (m_sound == on)
+        return;
+    m_sound = on;
+    Q_EMIT soundChanged();
+}
+
+bool AgentHub::needsAttention() const {
+    return !m_approvals.isEmpty() || std::any_of(m_sessions.begin(), m_sessions.end(), [](const AgentSession &s) {
+        return s.state == AgentSession::State::waiting;
+    });
+}
+
+int AgentHub::workingCount() const {
+    return int(std::count_if(m_sessions.begin(), m_sessions.end(),
+                             [](const AgentSession &s) { return s.state == AgentSession::State::working; }));
+}
+
+bool AgentHub::sessionForTty(const QString &tty) const {
+    return std::any_of(m_sessions.begin(), m_sessions.end(), [&](const AgentSession &s) { return s.tty == tty; });
+}
+
+void AgentHub::emitSessions() {
+    Q_EMIT sessionsChanged();
+    Q_EMIT changed();
+}
+
+void AgentHub::emitApprovals() {
+    Q_EMIT approvalsChanged();
+    Q_EMIT changed();
+}
+
+// The hook key ------------------------------------------------------------------------------
+
+void AgentHub::loadKey(std::function<void(std::optional<QString>)> done) {
+    if (m_key) {
+        done(m_key);
+        return;
+    }
+    m_keyWaiters << std::move(done);
+    if (m_keyLoading)
+        return;
+    m_keyLoading = true;
+    platform::keyring().lookup(keyService, keyAccount, [this](platform::Keyring::Lookup found) {
+        using Outcome = platform::Keyring::Outcome;
+        switch (found.outcome) {
+        case Outcome::found:
+            // A value that is not a key is left alone: nothing replaces what the keyring holds.
+            finishKey(Hooks::validKey(found.secret) ? std::optional(found.secret) : std::nullopt);
+            return;
+        case Outcome::missing:
+            keyFromFile(true);
+            return;
+        case Outcome::unavailable:
+            keyFromFile(false);
+            return;
+        case Outcome::failed: {
+            // No answer from the keyring: a key kept in the file still serves, a new one is not made.
+            const auto [state, key] = readKeyFile();
+            finishKey(state == FileKey::valid ? std::optional(key) : std::nullopt);
+            return;
+        }
+        }
+    });
+}
+
+void AgentHub::keyFromFile(bool keyringAvailable) {
+    const auto [state, key] = readKeyFile();
+    if (state == FileKey::valid)
+        return finishKey(key);
+    if (state == FileKey::unusable)
+        return finishKey(std::nullopt);
+    // A key an earlier version kept in the settings is taken over when it is one.
+    const QString old = openSettings()->value(u"agentKey"_s).toString();
+    if (Hooks::validKey(old))
+        return keepKey(old, keyringAvailable, true);
+    keepKey(newKey(), keyringAvailable, false);
+}
+
+void AgentHub::keepKey(const QString &key, bool keyringAvailable, bool takenOver) {
+    if (!keyringAvailable)
+        return keyIntoFile(key, takenOver);
+    platform::keyring().store(keyService, keyAccount, QCoreApplication::translate("AgentHub", "Velmorix hook key"), key,
+                              [this, key, takenOver](bool stored) {
+                                  if (!stored)
+                                      return keyIntoFile(key, takenOver);
+                                  // Read back: only a key the keyring gives back again is one the hooks can rely on.
+                                  platform::keyring().lookup(
+                                      keyService, keyAccount, [this, key, takenOver](platform::Keyring::Lookup back) {
+                                          if (back.outcome == platform::Keyring::Outcome::found && back.secret == key) {
+                                              if (takenOver)
+                                                  openSettings()->remove(u"agentKey"_s);
+                                              return finishKey(key);
+                                          }
+                                          keyIntoFile(key, takenOver);
+                                      });
+                              });
+}
+
+void AgentHub::keyIntoFile(const QString &key, bool takenOver) {
+    if (!writeKeyFile(key))
+        return finishKey(std::nullopt);
+    const auto [state, back] = readKeyFile();
+    if (state != FileKey::valid || back != key)
+        return finishKey(std::nullopt);
+    if (takenOver)
+        openSettings()->remove(u"agentKey"_s);
+    finishKey(key);
+}
+
+void AgentHub::finishKey(std::optional<QString> key) {
+    m_keyLoading = false;
+    if (key)
+        m_key = key;
+    const auto waiters = std::exchange(m_keyWaiters, {});
+    for (const auto &w : waiters)
+        w(key);
+}
+
+std::optional<QString> AgentHub::hookKey() {
+    if (m_key)
+        return m_key;
+    bool answered = false;
+    std::optional<QString> result;
+    QEventLoop loop;
+    loadKey([&](std::optional<QString> key) {
+        answered = true;
+        result = key;
+        loop.quit();
+    });
+    if (!answered) {
+        // Each keyring call ends within about two seconds; this is only a last guard.
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return result;
+}
+
+// The server --------------------------------------------------------------------------------
+
+void AgentHub::start() {
+    if (m_linked.isEmpty()) {
+        m_server.stop();
+        return;
+    }
+    loadKey([this](std::optional<QString> key) {
+        if (m_linked.isEmpty())
+            return;
+        if (!key) {
+            setError(QCoreApplication::translate(
+                "AgentHub", "Velmorix couldn't read its hook key from the keyring. Unlock the keyring and try again."));
+            return;
+        }
+        QPointer<AgentHub> self(this);
+        m_server.start(
+            *key, Hooks::port,
+            [self] {
+                if (self)
+                    self->reportPortBusy();
+            },
+            [self](Agent agent, const QString &app, const QString &tty, const QByteArray &body,
+                   HookServer::Reply reply) -> HookServer::CloseAction {
+                if (!self) {
+                    reply(std::nullopt);
+                    return [] {};
+                }
+                return self->handleHook(agent, app, tty, body, std::move(reply));
+            });
+    });
+}
+
+void AgentHub::setLinked(Agent agent, bool on) {
+    const QString name = agents::rawValue(agent);
+    if (on)
+        m_linked.insert(name);
+    else
+        m_linked.remove(name);
+    openSettings()->setValue(u"agents"_s, linkedList());
+    Q_EMIT linkedChanged();
+    start();
+}
+
+void AgentHub::setLinked(const QString &agent, bool on) {
+    if (const auto a = agents::fromRaw(agent))
+        setLinked(*a, on);
+}
+
+void AgentHub::reportPortBusy() {
+    setError(QCoreApplication::translate("AgentHub", "Port %1 is in use by another app.").arg(Hooks::port));
+}
+
+// Hook events -------------------------------------------------------------------------------
+
+HookServer::CloseAction AgentHub::handleHook(Agent agent, const QString &app, const QString &tty,
+                                             const QByteArray &body, HookServer::Reply reply) {
+    const auto noop = [] {};
+    const nlohmann::json event = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    const auto sessionId = event.is_object() ? text(event, "session_id") : std::nullopt;
+    const auto name = event.is_object() ? text(event, "hook_event_name") : std::nullopt;
+    if (!sessionId || !name) {
+        reply(std::nullopt);
+        return noop;
+    }
+    const QString id = agents::rawValue(agent) + *sessionId;
+    const bool subagent = text(event, "agent_id").has_value();
+
+    if (*name == u"SessionEnd") {
+        const auto before = m_sessions.size();
+        m_sessions.removeIf([&](const AgentSession &s) { return s.id == id; });
+        if (m_sessions.size() != before)
+            emitSessions();
+        dropApprovals(id);
+        reply(std::nullopt);
+        return noop;
+    }
+
+    AgentSession copy;
+    const auto existing = std::find_if(m_sessions.begin(), m_sessions.end(), [&](const auto &s) { return s.id == id; });
+    if (existing != m_sessions.end()) {
+        copy = *existing;
+    } else {
+        copy.id = id;
+        copy.agent = agent;
+        copy.at = now();
+    }
+    if (copy.project.isEmpty())
+        if (const auto cwd = text(event, "cwd"))
+            copy.project = escapeInvisibles(lastPathComponent(*cwd));
+    if (!app.isEmpty())
+        copy.app = app;
+    if (!tty.isEmpty())
+        copy.tty = tty;
+
+    QString display = copy.project;
+    if (!copy.tty.isEmpty())
+        if (const auto term = TermCenter::instance().term(copy.tty); term && term->state != Term::State::plain)
+            display = escapeInvisibles(term->title);
+    copy.at = now();
+
+    const auto hasApproval = [&] {
+        return std::any_of(m_approvals.begin(), m_approvals.end(), [&](const Approval &a) { return a.session == id; });
+    };
+
+    if (*name == u"UserPromptSubmit") {
+        copy.state = AgentSession::State::working;
+        copy.detail = clipText(text(event, "prompt").value_or(QString()));
+    } else if (*name == u"PreToolUse") {
+        if (!hasApproval() && copy.state != AgentSession::State::done) {
+            copy.state = AgentSession::State::working;
+            copy.detail = Hooks::toolSummary(event);
+        }
+    } else if (*name == u"PermissionRequest") {
+        copy.state = AgentSession::State::waiting;
+        copy.detail = Hooks::toolSummary(event);
+        const QString tool = text(event, "tool_name").value_or(u"?"_s);
+        if (tool == u"AskUserQuestion" || tool == u"ExitPlanMode") {
+            reply(std::nullopt);
+            if (m_sound)
+                play(u"Ping"_s);
+            Popup popup;
+            popup.icon = u"hand.raised.fill"_s;
+            popup.title = display;
+            popup.text = tool == u"ExitPlanMode"
+                             ? QCoreApplication::translate("AgentHub", "Wants you to check the plan")
+                             : QCoreApplication::translate("AgentHub", "Is asking you a question");
+            popup.color = QColor(255, 181, 71);
+            Island::instance().showPopup(
+                popup, [this, copy] { openTerminal(copy); }, 10);
+            storeSession(copy);
+            return noop;
+        }
+        const auto *in = member(event, "tool_input");
+        const nlohmann::json input = in && in->is_object() ? *in : nlohmann::json::object();
+        Approval approval;
+        approval.id = QUuid::createUuid();
+        approval.session = id;
+        approval.agent = agent;
+        approval.project = display;
+        approval.tool = escapeInvisibles(tool);
+        approval.text = Hooks::inputSummary(input);
+        approval.note = escapeInvisibles(text(input, "description").value_or(QString()));
+        approval.at = now();
+        approval.reply = std::move(reply);
+        const QUuid approvalId = approval.id;
+        m_approvals << std::move(approval);
+        emitApprovals();
+        if (m_sound)
+            play(u"Ping"_s);
+        if (m_popOpen && !Island::instance().isOpen()) {
+            m_opened = true;
+            IslandController::instance().open(Tab::code, false);
+        }
+        storeSession(copy);
+        QPointer<AgentHub> self(this);
+        return [self, approvalId] {
+            if (self)
+                self->removeApproval(approvalId, false);
+        };
+    } else if (*name == u"Stop") {
+        if (!subagent) {
+            copy.state = AgentSession::State::done;
+            copy.detail = clipText(text(event, "last_assistant_message").value_or(QString()));
+            dropApprovals(id);
+            finishNotice(copy, display);
+        }
+    } else if (*name == u"Interrupt") {
+        copy.state = AgentSession::State::idle;
+        copy.detail = QCoreApplication::translate("AgentHub", "Stopped");
+        dropApprovals(id);
+    }
+
+    reply(std::nullopt);
+    storeSession(copy);
+    return noop;
+}
+
+void AgentHub::finishNotice(const AgentSession &copy, const QString &name) {
+    auto &terms = TermCenter::instance();
+    if (!copy.tty.isEmpty() && terms.isFrontTab(copy.tty))
+        return;
+    if (m_sound)
+        play(u"Glass"_s);
+    if (!copy.tty.isEmpty() && terms.term(copy.tty))
+        terms.markUnseen(copy.tty);
+    if (Island::instance().isOpen())
+        return;
+    Popup popup;
+    popup.icon = u"checkmark.circle.fill"_s;
+    popup.title = QCoreApplication::translate("AgentHub", "%1: done").arg(name);
+    popup.text = copy.detail.isEmpty() ? agents::displayName(copy.agent) : copy.detail;
+    popup.color = QColor(110, 224, 122);
+    Island::instance().showPopup(
+        popup, [this, copy] { openTerminal(copy); }, 8);
+}
+
+void AgentHub::storeSession(const AgentSession &session) {
+    auto it = std::find_if(m_sessions.begin(), m_sessions.end(), [&](const auto &s) { return s.id == session.id; });
+    if (it != m_sessions.end())
+        *it = session;
+    else
+        m_sessions << session;
+    const QDateTime limit = now().addSecs(-sessionMaxAge);
+    m_sessions.removeIf([&](const AgentSession &s) { return s.at < limit; });
+    if (m_sessions.size() > sessionLimit) {
+        const auto oldest = std::min_element(m_sessions.begin(), m_sessions.end(),
+                                             [](const auto &a, const auto &b) { return a.at < b.at; });
+        m_sessions.erase(oldest);
+    }
+    emitSessions();
+}
+
+// Approvals ---------------------------------------------------------------------------------
+
+void AgentHub::answer(const QUuid &id, int choice) {
+    if (choice < 0 || choice > 2)
+        return;
+    const auto it = std::find_if(m_approvals.begin(), m_approvals.end(), [&](const Approval &a) { return a.id == id; });
+    if (it == m_approvals.end())
+        return;
+    const auto reply = it->reply;
+    if (reply)
+        reply(choice == 2 ? std::nullopt : std::optional(Hooks::decisionReply(choice == 1)));
+    removeApproval(id, choice == 2);
+}
+
+void AgentHub::removeApproval(const QUuid &id, bool keepWaiting) {
+    const auto it = std::find_if(m_approvals.begin(), m_approvals.end(), [&](const Approval &a) { return a.id == id; });
+    if (it == m_approvals.end())
+        return;
+    const QString session = it->session;
+    m_approvals.removeIf([&](const Approval &a) { return a.id == id; });
+    if (!keepWaiting &&
+        std::none_of(m_approvals.begin(), m_approvals.end(), [&](const Approval &a) { return a.session == session; })) {
+        for (AgentSession &s : m_sessions)
+            if (s.id == session && s.state == AgentSession::State::waiting) {
+                s.state = AgentSession::State::working;
+                emitSessions();
+            }
+    }
+    emitApprovals();
+    if (m_approvals.isEmpty() && m_opened) {
+        m_opened = false;
+        IslandController::instance().closeIfIdle();
+    }
+}
+
+void AgentHub::dropApprovals(const QString &sessionId) {
+    const QList<Approval> snapshot = m_approvals;
+    for (const Approval &a : snapshot) {
+        if (a.session != sessionId)
+            continue;
+        if (a.reply)
+            a.reply(std::nullopt);
+        removeApproval(a.id, false);
+    }
+}
+
+void AgentHub::forget(const QString &sessionId) {
+    dropApprovals(sessionId);
+    const auto before = m_sessions.size();
+    m_sessions.removeIf([&](const AgentSession &s) { return s.id == sessionId; });
+    if (m_sessions.size() != before)
+        emitSessions();
+}
+
+void AgentHub::openTerminal(const AgentSession &session) {
+    // Linux names no terminal application; the session's terminal is found by its tty.
+    if (!session.tty.isEmpty() && terminalEventsAllowed())
+        TermCenter::instance().bringToFront(session.tty);
+}
+
+void AgentHub::openTerminal(const QString &sessionId) {
+    for (const AgentSession &s : m_sessions)
+        if (s.id == sessionId)
+            return openTerminal(s);
 }
 
 } // namespace velmorix

@@ -1,33 +1,204 @@
 #pragma once
-// The coding-agent hub. (Stand-in: the fields the island reads; the hooks issue builds the hub.)
+// The coding-agent hub: one record per agent session, kept current from the hook events the
+// server hands over; permission requests held open as approvals until the user answers them in
+// the island; the hook key; and the hook server, listening while an agent is linked.
 
+#include "agent.h"
+#include "hookserver.h"
+#include "singleton.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+#include <QtCore/QUuid>
+#include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
-
-class QQmlEngine;
-class QJSEngine;
+#include <functional>
+#include <optional>
 
 namespace velmorix {
+
+/// One agent session as its hooks show it.
+struct AgentSession {
+    Q_GADGET
+    QML_VALUE_TYPE(agentSession)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString agent READ agentName)
+    Q_PROPERTY(QString project MEMBER project)
+    Q_PROPERTY(QString app MEMBER app)
+    Q_PROPERTY(QString tty MEMBER tty)
+    Q_PROPERTY(QString detail MEMBER detail)
+    Q_PROPERTY(State state MEMBER state)
+    Q_PROPERTY(QDateTime at MEMBER at)
+public:
+    enum class State { idle, working, waiting, done };
+    Q_ENUM(State)
+
+    /// The agent's name followed by its session id: two agents never share one.
+    QString id;
+    Agent agent = Agent::claude;
+    /// The folder name of the first working directory reported; never changed afterwards.
+    QString project;
+    QString app;
+    /// The terminal device without "/dev/".
+    QString tty;
+    /// One line about the latest activity.
+    QString detail;
+    State state = State::idle;
+    /// The time of the latest event.
+    QDateTime at;
+
+    [[nodiscard]] QString agentName() const { return agents::rawValue(agent); }
+    bool operator==(const AgentSession &) const = default;
+};
+
+/// One permission request, held open until it is answered.
+struct Approval {
+    Q_GADGET
+    QML_VALUE_TYPE(approval)
+    Q_PROPERTY(QString id READ idText)
+    Q_PROPERTY(QString session MEMBER session)
+    Q_PROPERTY(QString agent READ agentName)
+    Q_PROPERTY(QString project MEMBER project)
+    Q_PROPERTY(QString tool MEMBER tool)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString note MEMBER note)
+    Q_PROPERTY(QDateTime at MEMBER at)
+public:
+    QUuid id;
+    QString session;
+    Agent agent = Agent::claude;
+    /// The session's display name when the request came.
+    QString project;
+    QString tool;
+    QString text;
+    QString note;
+    QDateTime at;
+    /// Answers the held request; only the first call sends.
+    HookServer::Reply reply;
+
+    [[nodiscard]] QString idText() const { return id.toString(QUuid::WithoutBraces); }
+    [[nodiscard]] QString agentName() const { return agents::rawValue(agent); }
+    bool operator==(const Approval &o) const {
+        return id == o.id && session == o.session && agent == o.agent && project == o.project && tool == o.tool &&
+               text == o.text && note == o.note && at == o.at;
+    }
+};
 
 class AgentHub : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(QVariantList sessions READ sessionList NOTIFY sessionsChanged)
+    Q_PROPERTY(QVariantList approvals READ approvalList NOTIFY approvalsChanged)
+    Q_PROPERTY(QStringList linked READ linkedList NOTIFY linkedChanged)
+    Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
+    Q_PROPERTY(QString part READ part WRITE setPart NOTIFY partChanged)
+    Q_PROPERTY(bool popOpen READ popOpen WRITE setPopOpen NOTIFY popOpenChanged)
+    Q_PROPERTY(bool sound READ sound WRITE setSound NOTIFY soundChanged)
     Q_PROPERTY(bool needsAttention READ needsAttention NOTIFY changed)
     Q_PROPERTY(int workingCount READ workingCount NOTIFY changed)
     Q_PROPERTY(int approvalCount READ approvalCount NOTIFY changed)
+    VELMORIX_SINGLETON(AgentHub)
 public:
-    static AgentHub &instance();
-    static AgentHub *create(QQmlEngine *, QJSEngine *);
-    [[nodiscard]] bool needsAttention() const { return false; }
-    [[nodiscard]] int workingCount() const { return 0; }
-    [[nodiscard]] int approvalCount() const { return 0; }
-    void start() {}
+    /// Where the hook key is kept in the keyring.
+    static inline const QString keyService = QStringLiteral("Velmorix");
+    static inline const QString keyAccount = QStringLiteral("hook");
+
+    [[nodiscard]] const QList<AgentSession> &sessions() const { return m_sessions; }
+    [[nodiscard]] const QList<Approval> &approvals() const { return m_approvals; }
+    [[nodiscard]] QVariantList sessionList() const;
+    [[nodiscard]] QVariantList approvalList() const;
+    [[nodiscard]] const QSet<QString> &linked() const { return m_linked; }
+    [[nodiscard]] QStringList linkedList() const;
+    [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
+    [[nodiscard]] QString errorText() const { return m_error.value_or(QString()); }
+    void setError(const std::optional<QString> &error);
+    [[nodiscard]] QString part() const { return m_part; }
+    void setPart(const QString &part);
+    [[nodiscard]] bool popOpen() const { return m_popOpen; }
+    void setPopOpen(bool on);
+    [[nodiscard]] bool sound() const { return m_sound; }
+    void setSound(bool on);
+    [[nodiscard]] bool opened() const { return m_opened; }
+    [[nodiscard]] HookServer &server() { return m_server; }
+
+    [[nodiscard]] bool needsAttention() const;
+    [[nodiscard]] int workingCount() const;
+    [[nodiscard]] int approvalCount() const { return int(m_approvals.size()); }
+    /// Some session runs in the terminal with this tty.
+    [[nodiscard]] bool sessionForTty(const QString &tty) const;
+
+    /// Calls `done` with the hook key once it is known: read from the keyring, else from the
+    /// "hook-key" file, else made once and kept. None when it could not be read or kept (a
+    /// locked keyring, a prompt, a timeout): then no new key is made either.
+    void loadKey(std::function<void(std::optional<QString>)> done);
+    /// The hook key; while it is not known yet, runs the event loop until the keyring answers
+    /// (at most a few seconds). None when it could not be read or kept.
+    [[nodiscard]] std::optional<QString> hookKey();
+
+    /// Starts the hook server when an agent is linked, stops it otherwise.
+    void start();
+    /// Adds or removes the agent from `linked`, stores "agents" and starts or stops the server.
+    void setLinked(Agent agent, bool on);
+    Q_INVOKABLE void setLinked(const QString &agent, bool on);
+    /// The server's failure callback: the port is taken.
+    void reportPortBusy();
+
+    /// One request handed over by the server; returns what to run when the agent gives up.
+    HookServer::CloseAction handleHook(Agent agent, const QString &app, const QString &tty, const QByteArray &body,
+                                       HookServer::Reply reply);
+
+    /// The approval card's buttons: 0 deny, 1 allow once, 2 ask in the terminal.
+    void answer(const QUuid &id, int choice);
+    Q_INVOKABLE void answer(const QString &id, int choice) { answer(QUuid::fromString(id), choice); }
+    void removeApproval(const QUuid &id, bool keepWaiting);
+    /// Answers every approval of the session with an empty reply and removes it.
+    void dropApprovals(const QString &sessionId);
+    void storeSession(const AgentSession &session);
+    /// Drops the session's approvals, then the session.
+    Q_INVOKABLE void forget(const QString &sessionId);
+    void openTerminal(const AgentSession &session);
+    Q_INVOKABLE void openTerminal(const QString &sessionId);
+
+    /// Reads the hub's settings again (tests; the values are otherwise read once).
+    void reload();
+
 Q_SIGNALS:
+    void sessionsChanged();
+    void approvalsChanged();
+    void linkedChanged();
+    void errorChanged();
+    void partChanged();
+    void popOpenChanged();
+    void soundChanged();
+    /// Sessions or approvals changed: the closed island's agent sign may change.
     void changed();
 
 private:
-    AgentHub() = default;
+    AgentHub();
+    void finishKey(std::optional<QString> key);
+    void keyFromFile(bool keyringAvailable);
+    void keepKey(const QString &key, bool keyringAvailable, bool takenOver);
+    void keyIntoFile(const QString &key, bool takenOver);
+    void finishNotice(const AgentSession &copy, const QString &name);
+    void emitSessions();
+    void emitApprovals();
+
+    QList<AgentSession> m_sessions;
+    QList<Approval> m_approvals;
+    QSet<QString> m_linked;
+    std::optional<QString> m_error;
+    QString m_part;
+    bool m_popOpen = true;
+    bool m_sound = true;
+    HookServer m_server;
+    bool m_opened = false;
+    std::optional<QString> m_key;
+    bool m_keyLoading = false;
+    QList<std::function<void(std::optional<QString>)>> m_keyWaiters;
 };
 
 } // namespace velmorix

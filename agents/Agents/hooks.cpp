@@ -19,10 +19,10 @@ std::optional<QString> command(Agent agent, const QString &key) {
     if (!validKey(key))
         return std::nullopt;
     return u"t=$(ps -o tty= -p $PPID); curl -s --noproxy '*' --connect-timeout 1 -H 'Expect:' "
-           "-H 'Content-Type: application/json' -H '"_s
-           + u"X-Velmorix-Key: "_s + key
-           + u"' -H \"X-App: $__CFBundleIdentifier\" -H \"X-Tty: $t\" --data-binary @- http://127.0.0.1:"_s
-           + QString::number(port) + u'/' + agents::rawValue(agent) + u" || true"_s;
+           "-H 'Content-Type: application/json' -H '"_s +
+           u"X-Velmorix-Key: "_s + key +
+           u"' -H \"X-App: $__CFBundleIdentifier\" -H \"X-Tty: $t\" --data-binary @- http://127.0.0.1:"_s +
+           QString::number(port) + u'/' + agents::rawValue(agent) + u" || true"_s;
 }
 
 QByteArray decisionReply(bool allow) {

@@ -36,6 +36,35 @@ void FakeClock::reset() {
     m_wall = QDateTime(QDate(2026, 3, 2), QTime(9, 0)).addMSecs(-m_mono);
 }
 
+void FakeKeyring::lookup(const QString &service, const QString &account, std::function<void(Lookup)> done) {
+    ++lookups;
+    if (!available)
+        return done({Outcome::unavailable, {}});
+    if (locked)
+        return done({Outcome::failed, {}});
+    const auto it = items.find({service, account});
+    if (it == items.end())
+        return done({Outcome::missing, {}});
+    done({Outcome::found, it->second});
+}
+
+void FakeKeyring::store(const QString &service, const QString &account, const QString &, const QString &secret,
+                        std::function<void(bool)> done) {
+    ++stores;
+    if (!available || locked || storeFails)
+        return done(false);
+    items[{service, account}] = secret;
+    done(true);
+}
+
+void FakeKeyring::reset() {
+    items.clear();
+    available = true;
+    locked = false;
+    storeFails = false;
+    lookups = stores = 0;
+}
+
 void Fake::reset() {
     clock.reset();
     system.reset();
@@ -44,6 +73,9 @@ void Fake::reset() {
     // start-up: text recognition, hot keys
     ocr.reset();
     keys.reset();
+    // agents
+    keyring.reset();
+    sounds.reset();
     // linking: the folder dialog
     folderPicker.reset();
 }
@@ -63,10 +95,13 @@ Fake &installFake() {
     // start-up: text recognition, hot keys
     auto &ocr = p->set<TextRecognizer>(std::make_unique<FakeTextRecognizer>());
     auto &keys = p->set<GlobalKeys>(std::make_unique<FakeGlobalKeys>());
+    // agents
+    auto &keyring = p->set<Keyring>(std::make_unique<FakeKeyring>());
+    auto &sounds = p->set<Sounds>(std::make_unique<FakeSounds>());
     // linking: the folder dialog
     auto &folderPicker = p->set<FolderPicker>(std::make_unique<FakeFolderPicker>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr, keys, folderPicker};
+    g_fake = new Fake{clock, system, ocr, keys, keyring, sounds, folderPicker};
     // island
     g_fake->islandFakes = &island;
     return *g_fake;

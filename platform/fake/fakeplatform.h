@@ -10,6 +10,12 @@
 // start-up: text recognition, hot keys
 #include "fakeglobalkeys.h"
 #include "fakeocr.h"
+// agents
+#include "platform/keyring.h"
+#include "platform/sounds.h"
+
+#include <QtCore/QStringList>
+#include <map>
 
 #include <vector>
 
@@ -52,6 +58,29 @@ public:
     bool mailAllowed = false;
 };
 
+/// A keyring in memory. `available`, `locked` and `storeFails` script the desktop's answers.
+class FakeKeyring final : public Keyring {
+public:
+    void lookup(const QString &service, const QString &account, std::function<void(Lookup)> done) override;
+    void store(const QString &service, const QString &account, const QString &label, const QString &secret,
+               std::function<void(bool)> done) override;
+    void reset();
+    std::map<std::pair<QString, QString>, QString> items;
+    bool available = true;
+    bool locked = false;
+    bool storeFails = false;
+    int lookups = 0;
+    int stores = 0;
+};
+
+/// Records the names of the sounds played.
+class FakeSounds final : public Sounds {
+public:
+    void play(const QString &name) override { played << name; }
+    void reset() { played.clear(); }
+    QStringList played;
+};
+
 /// Every fake service, reachable by name from tests.
 struct Fake {
     FakeClock &clock;
@@ -59,6 +88,9 @@ struct Fake {
     // start-up: text recognition, hot keys
     FakeTextRecognizer &ocr;
     FakeGlobalKeys &keys;
+    // agents
+    FakeKeyring &keyring;
+    FakeSounds &sounds;
     // linking: the folder dialog
     FakeFolderPicker &folderPicker;
     // island: set by installFake after the platform is built

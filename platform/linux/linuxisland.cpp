@@ -2,6 +2,8 @@
 
 #include "platform/haptics.h"
 #include "qtscreens.h"
+#include "x11panelwindow.h"
+#include "x11pointer.h"
 
 namespace velmorix::platform {
 
@@ -16,6 +18,9 @@ public:
 void registerIslandServices(Platform &p) {
     p.set<Haptics>(std::make_unique<NoHaptics>());
     p.set<Screens>(std::make_unique<QtScreens>());
+    p.set<PanelWindow>(std::make_unique<X11PanelWindow>());
+    auto &pointer = p.set<Pointer>(std::make_unique<X11Pointer>());
+    p.set<Drags>(std::make_unique<X11Drags>(pointer));
 }
 
 } // namespace velmorix::platform

@@ -8,6 +8,9 @@
 // start-up: text recognition, hot keys
 #include "tesseractrecognizer.h"
 #include "xcbglobalkeys.h"
+// agents
+#include "secretkeyring.h"
+#include "themesounds.h"
 
 namespace velmorix::platform {
 
@@ -20,6 +23,9 @@ std::unique_ptr<Platform> linuxPlatform() {
     // start-up: text recognition, hot keys
     p->set<TextRecognizer>(std::make_unique<TesseractRecognizer>());
     p->set<GlobalKeys>(std::make_unique<XcbGlobalKeys>());
+    // agents
+    p->set<Keyring>(std::make_unique<SecretKeyring>());
+    p->set<Sounds>(std::make_unique<ThemeSounds>());
     // linking: the folder dialog
     p->set<FolderPicker>(std::make_unique<LinuxFolderPicker>());
     return p;

@@ -1,7 +1,8 @@
 // The app itself under a private display and session bus: it comes up, stays up and quits
-// cleanly when the session asks it to.
+// cleanly, with its quit-time saves, when the session asks it to.
 #include "testmain.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
@@ -33,6 +34,8 @@ private Q_SLOTS:
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
         QTRY_VERIFY(!running());
+        // The quit-time save ran: the notes are written at once.
+        QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + u"/Velmorix/notes.json"_s));
     }
 };
 

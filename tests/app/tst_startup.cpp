@@ -11,6 +11,7 @@
 #include "mainmenu.h"
 #include "prefs.h"
 #include "settingswindow.h"
+#include "startupsteps.h"
 
 #include <QtCore/QFile>
 #include <QtQml/QQmlEngine>
@@ -55,32 +56,7 @@ private Q_SLOTS:
     }
     void cleanup() { m_app.reset(); }
 
-    void startsInOrder() {
-        const QStringList expected{
-            u"Language"_s,
-            u"makeMainMenu"_s,
-            u"statusItem"_s,
-            u"statusMenu"_s,
-            u"Prefs"_s,
-            u"MusicCenter.observePlayers"_s,
-            u"CalendarStore.start"_s,
-            u"ClipboardStore.start"_s,
-            u"HotKey.register"_s,
-            u"SystemWatch.start"_s,
-            u"ShotStore.restart"_s,
-            u"MailCenter.start"_s,
-            u"DeviceWatch.apply"_s,
-            u"AgentHub.start"_s,
-            u"SiteWatch.rearmTimer"_s,
-            u"Health.start"_s,
-            u"TermCenter.reschedule"_s,
-            u"services"_s,
-            u"IslandController.start"_s,
-            u"Updates.startUpdater"_s,
-            u"welcome"_s,
-        };
-        QCOMPARE(launch().startupSteps(), expected);
-    }
+    void startsInOrder() { QCOMPARE(launch().startupSteps(), expectedStartupSteps()); }
 
     void welcomeOnFirstLaunchOnly() {
         openSettings()->remove(u"welcomed"_s);

@@ -1,0 +1,55 @@
+#pragma once
+// The pointer of the whole X11 desktop: XInput2 raw motion and button events on the root window
+// (they need no grab and cost nothing while the pointer rests), one pointer query per batch of
+// events for the position; and file drags, told by XFixes whenever a drag source takes the
+// XdndSelection. A connection of its own, so that nothing here disturbs Qt's.
+
+#include "platform/pointer.h"
+
+#include <QtCore/QSocketNotifier>
+#include <memory>
+
+struct xcb_connection_t;
+
+namespace velmorix::platform {
+
+class X11Pointer final : public Pointer {
+public:
+    X11Pointer();
+    ~X11Pointer() override;
+    bool start() override;
+    [[nodiscard]] QPointF location() const override;
+
+    [[nodiscard]] int changeCount() const { return m_changeCount; }
+    [[nodiscard]] bool dragHasFiles() const;
+
+private:
+    void readEvents();
+    void drainLater() const;
+    [[nodiscard]] bool connectDisplay();
+    [[nodiscard]] bool ownWindowAt(const QPointF &at) const;
+
+    xcb_connection_t *m_c = nullptr;
+    quint32 m_root = 0;
+    quint8 m_xiOpcode = 0;
+    quint8 m_fixesEvent = 0;
+    quint32 m_xdndSelection = 0;
+    quint32 m_xdndTypeList = 0;
+    quint32 m_uriList = 0;
+    int m_changeCount = 0;
+    bool m_started = false;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+/// The drag source as the X11 pointer sees it.
+class X11Drags final : public Drags {
+public:
+    explicit X11Drags(const X11Pointer &pointer) : m_pointer(pointer) {}
+    [[nodiscard]] int changeCount() const override { return m_pointer.changeCount(); }
+    [[nodiscard]] bool hasFiles() const override { return m_pointer.dragHasFiles(); }
+
+private:
+    const X11Pointer &m_pointer;
+};
+
+} // namespace velmorix::platform

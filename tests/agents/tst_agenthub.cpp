@@ -1,0 +1,463 @@
+#include "agenthub.h"
+#include "hooks.h"
+#include "island.h"
+#include "json.h"
+#include "language.h"
+#include "prefs.h"
+#include "testmain.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+using namespace velmorix;
+using namespace Qt::StringLiterals;
+using State = AgentSession::State;
+
+namespace {
+
+/// What the hub sent back for one request.
+struct Sent {
+    int calls = 0;
+    std::optional<QByteArray> body;
+};
+
+/// Hands one event to the hub the way the server does and records its replies.
+struct Hook {
+    std::shared_ptr<Sent> sent = std::make_shared<Sent>();
+    HookServer::CloseAction close;
+    Hook(const QByteArray &body, Agent agent = Agent::claude, const QString &tty = {}) {
+        auto s = sent;
+        close = AgentHub::instance().handleHook(agent, {}, tty, body, [s](std::optional<QByteArray> b) {
+            ++s->calls;
+            if (s->calls == 1)
+                s->body = b;
+        });
+    }
+    [[nodiscard]] bool repliedEmpty() const { return sent->calls >= 1 && (!sent->body || sent->body->isEmpty()); }
+};
+
+QByteArray hookEvent(const char *name, const QByteArray &session = "s1", const QByteArray &extra = {}) {
+    return "{\"session_id\":\"" + session + "\",\"hook_event_name\":\"" + name + "\"" + (extra.isEmpty() ? "" : ",") +
+           extra + "}";
+}
+
+QByteArray permission(const char *tool, const QByteArray &session = "s1",
+                      const QByteArray &input = R"({"command":"ls"})") {
+    return hookEvent("PermissionRequest", session,
+                     R"("tool_name":")" + QByteArray(tool) + R"(","tool_input":)" + input);
+}
+
+const AgentSession *session(const QString &id) {
+    for (const auto &s : AgentHub::instance().sessions())
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
+
+void clearHub() {
+    auto &hub = AgentHub::instance();
+    while (!hub.sessions().isEmpty())
+        hub.forget(hub.sessions().first().id);
+    while (!hub.approvals().isEmpty())
+        hub.removeApproval(hub.approvals().first().id, false);
+}
+
+} // namespace
+
+class TestAgentHub : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        platform::fake().reset();
+        QFile::remove(openSettings()->fileName());
+        QFile::remove(appSupportFolder() + u"/hook-key"_s);
+        Prefs::instance().reload();
+        Language::instance().apply();
+        auto &hub = AgentHub::instance();
+        hub.reload();
+        clearHub();
+        hub.setError(std::nullopt);
+        Island::instance().hidePopup();
+        Island::instance().setOpen(false);
+    }
+
+    void sessionMovesThroughItsStates() {
+        auto &hub = AgentHub::instance();
+        QVERIFY(Hook(hookEvent("SessionStart", "s1", R"("cwd":"/home/u/projects/shop/")")).repliedEmpty());
+        QCOMPARE(hub.sessions().size(), 1);
+        QCOMPARE(session(u"claudes1"_s)->state, State::idle);
+        QCOMPARE(session(u"claudes1"_s)->project, u"shop"_s);
+        QCOMPARE(session(u"claudes1"_s)->at, platform::fake().clock.now());
+
+        platform::fake().clock.advance(5.0);
+        QVERIFY(
+            Hook(hookEvent("UserPromptSubmit", "s1", R"("prompt":"\n  fix the\u200b tests\nplease","cwd":"/other")"))
+                .repliedEmpty());
+        QCOMPARE(session(u"claudes1"_s)->state, State::working);
+        QCOMPARE(session(u"claudes1"_s)->detail, u"  fix the⟨U+200B⟩ tests"_s);
+        QCOMPARE(session(u"claudes1"_s)->project, u"shop"_s);
+        QCOMPARE(session(u"claudes1"_s)->at, platform::fake().clock.now());
+        QCOMPARE(hub.workingCount(), 1);
+        QVERIFY(!hub.needsAttention());
+
+        QVERIFY(Hook(hookEvent("PreToolUse", "s1", R"("tool_name":"Edit","tool_input":{"file_path":"/a/b.cpp"})"))
+                    .repliedEmpty());
+        QCOMPARE(session(u"claudes1"_s)->detail, u"Edit · b.cpp"_s);
+
+        QVERIFY(Hook(hookEvent("Stop", "s1", R"("last_assistant_message":"All green.")")).repliedEmpty());
+        QCOMPARE(session(u"claudes1"_s)->state, State::done);
+        QCOMPARE(session(u"claudes1"_s)->detail, u"All green."_s);
+        QCOMPARE(platform::fake().sounds.played, QStringList{u"Glass"_s});
+        QVERIFY(Island::instance().popup());
+        QCOMPARE(Island::instance().popup()->title, u"shop: done"_s);
+        QCOMPARE(Island::instance().popup()->text, u"All green."_s);
+        QCOMPARE(Island::instance().popup()->icon, u"checkmark.circle.fill"_s);
+        QCOMPARE(Island::instance().popup()->color, QColor(110, 224, 122));
+        platform::fake().clock.advance(7.9);
+        QVERIFY(Island::instance().popup());
+        platform::fake().clock.advance(0.2);
+        QVERIFY(!Island::instance().popup());
+
+        // A tool hook arriving late does not revive a finished session.
+        QVERIFY(
+            Hook(hookEvent("PreToolUse", "s1", R"("tool_name":"Bash","tool_input":{"command":"x"})")).repliedEmpty());
+        QCOMPARE(session(u"claudes1"_s)->state, State::done);
+        QCOMPARE(session(u"claudes1"_s)->detail, u"All green."_s);
+
+        QVERIFY(Hook(hookEvent("SessionEnd")).repliedEmpty());
+        QVERIFY(hub.sessions().isEmpty());
+    }
+
+    void eventsThatChangeNothing_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addRow("array") << QByteArray("[]");
+        QTest::addRow("empty object") << QByteArray("{}");
+        QTest::addRow("not JSON") << QByteArray("{\"session_id\":");
+        QTest::addRow("empty body") << QByteArray();
+        QTest::addRow("session id a number") << QByteArray(R"({"session_id":1,"hook_event_name":"Stop"})");
+        QTest::addRow("no event name") << QByteArray(R"({"session_id":"x"})");
+    }
+    void eventsThatChangeNothing() {
+        QFETCH(QByteArray, body);
+        Hook h(body);
+        QVERIFY(h.repliedEmpty());
+        QVERIFY(AgentHub::instance().sessions().isEmpty());
+    }
+
+    void unknownEventListsTheSessionIdle() {
+        QVERIFY(Hook(hookEvent("Notification", "n", R"("cwd":"/w/api")")).repliedEmpty());
+        QCOMPARE(session(u"claude"
+                         "n"_s)
+                     ->state,
+                 State::idle);
+        QCOMPARE(session(u"claude"
+                         "n"_s)
+                     ->project,
+                 u"api"_s);
+    }
+
+    void twoAgentsSameSessionIdAreTwoSessions() {
+        Hook(hookEvent("SessionStart", "same"), Agent::claude);
+        Hook(hookEvent("SessionStart", "same"), Agent::codex);
+        QCOMPARE(AgentHub::instance().sessions().size(), 2);
+        QVERIFY(session(u"claudesame"_s));
+        QVERIFY(session(u"codexsame"_s));
+        QCOMPARE(session(u"codexsame"_s)->agent, Agent::codex);
+    }
+
+    void askUserQuestionAnswersAtOnce_data() {
+        QTest::addColumn<QByteArray>("tool");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("question") << QByteArray("AskUserQuestion") << u"Is asking you a question"_s;
+        QTest::addRow("plan") << QByteArray("ExitPlanMode") << u"Wants you to check the plan"_s;
+    }
+    void askUserQuestionAnswersAtOnce() {
+        QFETCH(QByteArray, tool);
+        QFETCH(QString, text);
+        auto &hub = AgentHub::instance();
+        Hook(hookEvent("SessionStart", "q", R"("cwd":"/w/site")"));
+        Hook h(permission(tool.constData(), "q"));
+        QVERIFY(h.repliedEmpty());
+        QCOMPARE(h.sent->calls, 1);
+        QVERIFY(hub.approvals().isEmpty());
+        QCOMPARE(session(u"claudeq"_s)->state, State::waiting);
+        QVERIFY(hub.needsAttention());
+        QVERIFY(!Island::instance().isOpen());
+        QCOMPARE(platform::fake().sounds.played, QStringList{u"Ping"_s});
+        QCOMPARE(Island::instance().popup()->icon, u"hand.raised.fill"_s);
+        QCOMPARE(Island::instance().popup()->title, u"site"_s);
+        QCOMPARE(Island::instance().popup()->text, text);
+        QCOMPARE(Island::instance().popup()->color, QColor(255, 181, 71));
+        platform::fake().clock.advance(9.9);
+        QVERIFY(Island::instance().popup());
+        platform::fake().clock.advance(0.2);
+        QVERIFY(!Island::instance().popup());
+    }
+
+    void questionPopupShowsWhileOpenToo() {
+        Island::instance().setOpen(true);
+        Hook(permission("AskUserQuestion"));
+        QVERIFY(Island::instance().popup());
+    }
+
+    void permissionHeldUntilAllowed() {
+        auto &hub = AgentHub::instance();
+        Hook(hookEvent("UserPromptSubmit", "p", R"("prompt":"go","cwd":"/w/app")"));
+        Hook h(permission("Bash", "p", R"({"command":"rm -rf build\nmake","description":"Clean\u202e build"})"));
+        QCOMPARE(h.sent->calls, 0);
+        QCOMPARE(hub.approvals().size(), 1);
+        const Approval a = hub.approvals().first();
+        QCOMPARE(a.session, u"claudep"_s);
+        QCOMPARE(a.project, u"app"_s);
+        QCOMPARE(a.tool, u"Bash"_s);
+        QCOMPARE(a.text, u"rm -rf build\nmake"_s);
+        QCOMPARE(a.note, u"Clean⟨U+202E⟩ build"_s);
+        QCOMPARE(session(u"claudep"_s)->state, State::waiting);
+        QCOMPARE(session(u"claudep"_s)->detail, u"rm -rf build"_s);
+        QCOMPARE(platform::fake().sounds.played, QStringList{u"Ping"_s});
+        QVERIFY(Island::instance().isOpen());
+        QCOMPARE(Island::instance().tab(), Tab::code);
+        QVERIFY(hub.opened());
+        QVERIFY(hub.needsAttention());
+        QCOMPARE(hub.approvalCount(), 1);
+
+        hub.answer(a.id, 1);
+        QCOMPARE(h.sent->calls, 1);
+        QCOMPARE(h.sent->body, Hooks::decisionReply(true));
+        QVERIFY(hub.approvals().isEmpty());
+        QCOMPARE(session(u"claudep"_s)->state, State::working);
+        QVERIFY(!hub.opened());
+        QVERIFY(!Island::instance().isOpen());
+
+        hub.answer(a.id, 0); // a second answer finds nothing
+        QCOMPARE(h.sent->calls, 1);
+    }
+
+    void permissionDeniedOrAskedInTerminal_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("state");
+        QTest::addRow("deny") << 0 << Hooks::decisionReply(false) << int(State::working);
+        QTest::addRow("ask in the terminal") << 2 << QByteArray() << int(State::waiting);
+    }
+    void permissionDeniedOrAskedInTerminal() {
+        QFETCH(int, choice);
+        QFETCH(QByteArray, body);
+        QFETCH(int, state);
+        auto &hub = AgentHub::instance();
+        Hook h(permission("Write", "d", R"({"file_path":"/a/x.txt","content":"hi"})"));
+        QCOMPARE(hub.approvals().first().text, u"/a/x.txt\nhi"_s);
+        hub.answer(hub.approvals().first().id, choice);
+        QCOMPARE(h.sent->calls, 1);
+        QCOMPARE(h.sent->body.value_or(QByteArray()), body);
+        QCOMPARE(int(session(u"claude"
+                             "d"_s)
+                         ->state),
+                 state);
+        QVERIFY(hub.approvals().isEmpty());
+    }
+
+    void openIslandStaysOpenAfterTheAnswer() {
+        auto &hub = AgentHub::instance();
+        Island::instance().setOpen(true);
+        Island::instance().setTab(Tab::music);
+        Hook h(permission("Bash"));
+        QVERIFY(!hub.opened());
+        QCOMPARE(Island::instance().tab(), Tab::music);
+        hub.answer(hub.approvals().first().id, 1);
+        QVERIFY(Island::instance().isOpen());
+    }
+
+    void quietOpenAndNoSound() {
+        auto &hub = AgentHub::instance();
+        hub.setPopOpen(false);
+        hub.setSound(false);
+        QCOMPARE(openSettings()->value(u"agentQuietOpen"_s).toBool(), true);
+        QCOMPARE(openSettings()->value(u"agentNoSound"_s).toBool(), true);
+        Hook h(permission("Bash"));
+        QVERIFY(!Island::instance().isOpen());
+        QVERIFY(!hub.opened());
+        QVERIFY(platform::fake().sounds.played.isEmpty());
+        Hook(hookEvent("Stop"));
+        QVERIFY(platform::fake().sounds.played.isEmpty());
+        hub.setPopOpen(true);
+        hub.setSound(true);
+        QCOMPARE(openSettings()->value(u"agentQuietOpen"_s).toBool(), false);
+        QCOMPARE(openSettings()->value(u"agentNoSound"_s).toBool(), false);
+    }
+
+    void twoApprovalsOfOneSession() {
+        auto &hub = AgentHub::instance();
+        Hook first(permission("Bash"));
+        Hook second(permission("Edit", "s1", R"({"file_path":"/a"})"));
+        Hook(hookEvent("PreToolUse", "s1", R"("tool_name":"Bash","tool_input":{"command":"x"})"));
+        QCOMPARE(session(u"claudes1"_s)->state, State::waiting);
+        QCOMPARE(session(u"claudes1"_s)->detail, u"Edit · a"_s);
+        hub.answer(hub.approvals().first().id, 1);
+        QCOMPARE(session(u"claudes1"_s)->state, State::waiting);
+        QVERIFY(hub.opened());
+        QVERIFY(Island::instance().isOpen());
+        hub.answer(hub.approvals().first().id, 0);
+        QCOMPARE(session(u"claudes1"_s)->state, State::working);
+        QCOMPARE(first.sent->body, Hooks::decisionReply(true));
+        QCOMPARE(second.sent->body, Hooks::decisionReply(false));
+        QVERIFY(!Island::instance().isOpen());
+    }
+
+    void agentGivingUpRemovesTheApproval() {
+        auto &hub = AgentHub::instance();
+        Hook h(permission("Bash"));
+        const QUuid id = hub.approvals().first().id;
+        h.close();
+        QVERIFY(hub.approvals().isEmpty());
+        QCOMPARE(session(u"claudes1"_s)->state, State::working);
+        QVERIFY(!Island::instance().isOpen());
+        hub.answer(id, 1);
+        QCOMPARE(h.sent->calls, 0);
+        h.close(); // once more: nothing left to remove
+        QVERIFY(hub.approvals().isEmpty());
+    }
+
+    void sessionEventsEndItsApprovals_data() {
+        QTest::addColumn<QByteArray>("ending");
+        QTest::addColumn<int>("state"); // -1: removed
+        QTest::addRow("stop") << hookEvent("Stop", "s1", R"("last_assistant_message":"")") << int(State::done);
+        QTest::addRow("interrupt") << hookEvent("Interrupt") << int(State::idle);
+        QTest::addRow("session end") << hookEvent("SessionEnd") << -1;
+    }
+    void sessionEventsEndItsApprovals() {
+        QFETCH(QByteArray, ending);
+        QFETCH(int, state);
+        auto &hub = AgentHub::instance();
+        Hook other(permission("Bash", "s2"));
+        Hook h(permission("Bash"));
+        QCOMPARE(hub.approvals().size(), 2);
+        Hook end(ending);
+        QVERIFY(h.repliedEmpty());
+        QCOMPARE(h.sent->calls, 1);
+        QCOMPARE(other.sent->calls, 0);
+        QCOMPARE(hub.approvals().size(), 1);
+        QCOMPARE(hub.approvals().first().session, u"claudes2"_s);
+        if (state < 0)
+            QVERIFY(!session(u"claudes1"_s));
+        else
+            QCOMPARE(int(session(u"claudes1"_s)->state), state);
+    }
+
+    void subagentStopChangesNothing() {
+        Hook(hookEvent("UserPromptSubmit", "s1", R"("prompt":"go")"));
+        Hook h(permission("Bash"));
+        Hook(hookEvent("Stop", "s1", R"("agent_id":"sub-1")"));
+        QCOMPARE(AgentHub::instance().approvals().size(), 1);
+        QCOMPARE(session(u"claudes1"_s)->state, State::waiting);
+        QVERIFY(platform::fake().sounds.played.endsWith(u"Ping"_s));
+    }
+
+    void stopNotices() {
+        Hook(hookEvent("Stop", "s1", R"("last_assistant_message":"  \n")"));
+        QCOMPARE(Island::instance().popup()->text, u"Claude Code"_s);
+        Island::instance().hidePopup();
+        Hook(hookEvent("Stop", "c", R"("cwd":"/x/y")"), Agent::codex);
+        QCOMPARE(Island::instance().popup()->text, u"Codex"_s);
+        QCOMPARE(Island::instance().popup()->title, u"y: done"_s);
+        Island::instance().hidePopup();
+        Island::instance().setOpen(true);
+        platform::fake().sounds.played.clear();
+        Hook(hookEvent("Stop"));
+        QCOMPARE(platform::fake().sounds.played, QStringList{u"Glass"_s});
+        QVERIFY(!Island::instance().popup());
+    }
+
+    void interruptReadsStopped() {
+        Hook(hookEvent("Interrupt"));
+        QCOMPARE(session(u"claudes1"_s)->detail, u"Stopped"_s);
+        QCOMPARE(session(u"claudes1"_s)->state, State::idle);
+        openSettings()->setValue(u"language"_s, u"tr"_s);
+        Language::instance().apply();
+        Hook(hookEvent("Interrupt", "s2"));
+        QCOMPARE(session(u"claudes2"_s)->detail, u"Durduruldu"_s);
+        AgentHub::instance().reportPortBusy();
+        QCOMPARE(AgentHub::instance().errorText(), u"47821 portunu başka bir uygulama kullanıyor."_s);
+        openSettings()->setValue(u"language"_s, u"en"_s);
+        Language::instance().apply();
+        AgentHub::instance().reportPortBusy();
+        QCOMPARE(AgentHub::instance().errorText(), u"Port 47821 is in use by another app."_s);
+    }
+
+    void sessionLimits() {
+        auto &hub = AgentHub::instance();
+        for (int i = 0; i < 30; ++i) {
+            Hook(hookEvent("SessionStart", QByteArray::number(i)));
+            platform::fake().clock.advance(1.0);
+        }
+        QCOMPARE(hub.sessions().size(), 30);
+        Hook(hookEvent("UserPromptSubmit", "0")); // the oldest is touched again
+        Hook(hookEvent("SessionStart", "new"));
+        QCOMPARE(hub.sessions().size(), 30);
+        QVERIFY(session(u"claude0"_s));
+        QVERIFY(!session(u"claude1"_s));
+        QVERIFY(session(u"claudenew"_s));
+
+        // 28,800 seconds old stays; one more second and the next store drops it.
+        clearHub();
+        Hook(hookEvent("SessionStart", "old"));
+        platform::fake().clock.advance(28800.0);
+        Hook(hookEvent("SessionStart", "b"));
+        QVERIFY(session(u"claudeold"_s));
+        platform::fake().clock.advance(1.0);
+        Hook(hookEvent("SessionStart", "c"));
+        QVERIFY(!session(u"claudeold"_s));
+        QCOMPARE(hub.sessions().size(), 2);
+    }
+
+    void forgetAnswersAndRemoves() {
+        auto &hub = AgentHub::instance();
+        Hook h(permission("Bash"));
+        hub.forget(u"claudes1"_s);
+        QVERIFY(h.repliedEmpty());
+        QVERIFY(hub.approvals().isEmpty());
+        QVERIFY(hub.sessions().isEmpty());
+    }
+
+    void invisibleCharactersInProjectAndTool() {
+        Hook h(
+            hookEvent("PermissionRequest", "s1", R"("cwd":"/w/a\u200bb","tool_name":"Ba\u202esh","tool_input":{})"));
+        QVERIFY(session(u"claudes1"_s));
+        QCOMPARE(session(u"claudes1"_s)->project, u"a⟨U+200B⟩b"_s);
+        QCOMPARE(AgentHub::instance().approvals().first().tool, u"Ba⟨U+202E⟩sh"_s);
+        QCOMPARE(AgentHub::instance().approvals().first().text, u""_s);
+        Hook missing(hookEvent("PermissionRequest", "s2"));
+        QCOMPARE(AgentHub::instance().approvals().last().tool, u"?"_s);
+    }
+
+    void settingsAreReadAsStored() {
+        auto d = openSettings();
+        d->setValue(u"agents"_s, QStringList{u"codex"_s, u"other"_s});
+        d->setValue(u"agentQuietOpen"_s, true);
+        d->sync();
+        auto &hub = AgentHub::instance();
+        hub.reload();
+        QCOMPARE(hub.linkedList(), (QStringList{u"codex"_s, u"other"_s}));
+        QVERIFY(!hub.popOpen());
+        QVERIFY(hub.sound());
+    }
+
+    // The hook key ---------------------------------------------------------------------------
+
+    void keyIsMadeOnceAndKeptInTheKeyring() {
+        auto &keyring = platform::fake().keyring;
+        auto &hub = AgentHub::instance();
+        const auto key = hub.hookKey();
+        QVERIFY(key);
+        QVERIFY(Hooks::validKey(*key));
+        QCOMPARE(keyring.items.at({u"Velmorix"_s, u"hook"_s}), *key);
+        QVERIFY(!QFile::exists(appSupportFolder() + u"/hook-key"_s));
+        const int lookups = keyring.lookups;
+        QCOMPARE(hub.hookKey(), key);
+        QCOMPARE(keyring.lookups, lookups);
+    }
+};
+
+VELMORIX_TEST_MAIN(TestAgentHub)
+#include "tst_agenthub.moc"
