@@ -38,6 +38,16 @@ public:
     Q_INVOKABLE static QString agentName(const QString &agent);
     Q_INVOKABLE static QVariantList agentTints(const QString &agent);
 
+    /// A session's state as the agents page shows it: its label and colour.
+    Q_INVOKABLE static QString stateLabel(int state);
+    Q_INVOKABLE static QColor stateColor(int state);
+    /// The sessions in the agents page's order: those that need the user, then the finished,
+    /// working and idle ones, each group the most recent first.
+    Q_INVOKABLE static QVariantList sortedSessions(const QVariantList &sessions);
+    /// A session row's title: its terminal tab's title while that tab is working or ready, else
+    /// the project, else the agent's name.
+    Q_INVOKABLE static QString sessionTitle(const QVariant &session);
+
     /// "project: wants to run this" for a shell command, else "project: wants to use Tool".
     Q_INVOKABLE static QString approvalTitle(const QString &project, const QString &tool);
     /// "N lines, scroll to see all" for a text of more than 8 lines or 700 characters, else "".

@@ -22,11 +22,15 @@ Item {
             "title": qsTr("Agents")
         }]
 
-    Loader {
+    // One card for the oldest request; the model changes only with its id, so a new request
+    // gets a new card.
+    Repeater {
         id: card
-        anchors.fill: parent
-        active: false
-        sourceComponent: ApprovalCard {
+        model: root.cardId !== "" ? [root.cardId] : []
+        delegate: ApprovalCard {
+            required property string modelData
+            width: root.width
+            height: root.height
             hub: root.hub
             p: root.approvals.length > 0 ? root.approvals[0] : ({})
             more: Math.max(0, root.approvals.length - 1)
@@ -39,16 +43,11 @@ Item {
             }
         }
     }
-    Component.onCompleted: card.active = cardId !== ""
-    onCardIdChanged: {
-        card.active = false;
-        card.active = cardId !== "";
-    }
 
     Column {
         anchors.fill: parent
         spacing: 10
-        visible: !card.active
+        visible: root.cardId === ""
 
         Item {
             id: header

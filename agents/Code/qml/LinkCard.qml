@@ -64,7 +64,7 @@ Rectangle {
             objectName: "connect"
             text: qsTr("Connect")
             on: true
-            onClicked: root.hub.connect(root.agent)
+            onClicked: root.hub.connectAgent(root.agent)
         }
         Pill {
             id: copy
