@@ -44,8 +44,8 @@ Item {
             Column {
                 anchors.left: tile.right
                 anchors.leftMargin: 10
-                anchors.right: moreLine.left
-                anchors.rightMargin: 10
+                anchors.right: moreLine.visible ? moreLine.left : parent.right
+                anchors.rightMargin: moreLine.visible ? 10 : 0
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 1
 
@@ -77,7 +77,6 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.more >= 1
-                width: visible ? implicitWidth : 0
                 text: CodeLook.moreText(root.more)
                 textFormat: Text.PlainText
                 font.pixelSize: 11
