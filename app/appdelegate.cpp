@@ -141,6 +141,11 @@ bool AppDelegate::startUp() {
     step(u"statusItem"_s);
     m_item = std::make_unique<QSystemTrayIcon>(statusImage());
     m_item->setToolTip(u"Velmorix"_s);
+    // Trays that send a plain click instead of opening the menu get the menu's first row.
+    connect(m_item.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            reopen();
+    });
 
     step(u"statusMenu"_s);
     m_statusMenu = std::make_unique<QMenu>();

@@ -65,9 +65,9 @@ private:
     void watchTermination();
 
     QQmlEngine &m_engine;
-    std::unique_ptr<QSystemTrayIcon> m_item;
     std::unique_ptr<ServiceProvider> m_services;
-    std::unique_ptr<QMenu> m_statusMenu;
+    std::unique_ptr<QMenu> m_statusMenu; // outlives the item it is attached to
+    std::unique_ptr<QSystemTrayIcon> m_item;
     std::unique_ptr<MainMenu> m_mainMenu;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<QSocketNotifier> m_signals;

@@ -73,6 +73,21 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>AgentWing</name>
+        <message>
+            <source>An agent needs you</source>
+            <translation>Ajan seni bekliyor</translation>
+        </message>
+        <message>
+            <source>A terminal finished</source>
+            <translation>Bir terminal bitti</translation>
+        </message>
+        <message>
+            <source>Agent working</source>
+            <translation>Ajan çalışıyor</translation>
+        </message>
+    </context>
+    <context>
         <name>ApprovalCard</name>
         <message>
             <source>Ask in the terminal</source>
@@ -225,6 +240,13 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>PopupView</name>
+        <message>
+            <source>Go</source>
+            <translation>Git</translation>
+        </message>
+    </context>
+    <context>
         <name>Tab</name>
         <message>
             <source>Overview</source>
@@ -281,6 +303,13 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Computer &amp; timer</source>
             <translation>Bilgisayar ve sayaç</translation>
+        </message>
+    </context>
+    <context>
+        <name>TabSlot</name>
+        <message>
+            <source>Nothing to show here yet.</source>
+            <translation>Burada henüz gösterilecek bir şey yok.</translation>
         </message>
     </context>
     <context>

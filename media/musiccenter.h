@@ -37,6 +37,15 @@ public:
         m_playing = playing;
         Q_EMIT changed();
     }
+    /// Records the song the player reports (the players' answers, tests and the demo).
+    void setSong(const QString &title, const QString &artist, const QUrl &art) {
+        if (title == m_title && artist == m_artist && art == m_art)
+            return;
+        m_title = title;
+        m_artist = artist;
+        m_art = art;
+        Q_EMIT changed();
+    }
     /// The song's artwork; empty when there is none.
     [[nodiscard]] QUrl art() const { return m_art; }
 

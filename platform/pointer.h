@@ -1,6 +1,7 @@
 #pragma once
 // Where the pointer is and what its buttons do anywhere on the desktop, and whether a file drag
-// is under way. Positions are global desktop pixels, y growing downward.
+// is under way. Positions are in the desktop's global coordinates of the windowing toolkit (the
+// screens' geometry uses the same), y growing downward.
 
 #include "platform.h"
 

@@ -107,6 +107,8 @@ void AgentHub::reload() {
     m_sound = !d->value(u"agentNoSound"_s, false).toBool();
     const QStringList names = d->value(u"agents"_s).toStringList();
     m_linked = QSet<QString>(names.begin(), names.end());
+    if (!m_keyLoading)
+        m_key.reset();
     Q_EMIT popOpenChanged();
     Q_EMIT soundChanged();
     Q_EMIT linkedChanged();

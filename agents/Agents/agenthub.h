@@ -177,7 +177,7 @@ public:
     void openTerminal(const AgentSession &session);
     Q_INVOKABLE void openTerminal(const QString &sessionId);
 
-    /// Reads the hub's settings again (tests; the values are otherwise read once).
+    /// Reads the hub's settings and the hook key again (tests; both are otherwise read once).
     void reload();
 
 Q_SIGNALS:

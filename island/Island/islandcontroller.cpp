@@ -318,7 +318,14 @@ void IslandController::handleMouse(const platform::PointerEvent &event) {
     case Kind::leftDown:
     case Kind::rightDown: {
         // A click the panel catches is the application's own, like one in its other windows.
-        if (event.own || panelCatches(at))
+        // A click into the open island gives it the keyboard, as clicking a panel that can take
+        // the focus does elsewhere; the window manager does not focus a dock by itself.
+        if (panelCatches(at)) {
+            if (island.isOpen() && event.kind == Kind::leftDown && !focused())
+                m_panel->takeFocus();
+            return;
+        }
+        if (event.own)
             return;
         if (island.isOpen()) {
             if (m_screen && pointerIn(at, 4))

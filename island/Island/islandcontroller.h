@@ -40,8 +40,9 @@ public:
     [[nodiscard]] IslandPanel *panel() const { return m_panel.get(); }
 
     /// Opens on `tab` (the current or first shown tab when none), taking keyboard focus when asked.
-    void open(std::optional<Tab> tab = std::nullopt, bool focus = false);
-    Q_INVOKABLE void open(const QString &tab, bool focus = false);
+    void open(std::optional<Tab> tab, bool focus = false);
+    /// The same for QML, by the tab's name; "" (or no argument) for the current or first tab.
+    Q_INVOKABLE void open(const QString &tab = QString(), bool focus = false);
     Q_INVOKABLE void close();
     /// Closes when open on that tab, else opens it with focus.
     void toggle(Tab tab);

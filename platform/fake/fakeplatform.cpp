@@ -78,6 +78,8 @@ void Fake::reset() {
     sounds.reset();
     // linking: the folder dialog
     folderPicker.reset();
+    // views: reduce motion and transparency
+    accessibility.reset();
 }
 
 namespace {
@@ -100,8 +102,10 @@ Fake &installFake() {
     auto &sounds = p->set<Sounds>(std::make_unique<FakeSounds>());
     // linking: the folder dialog
     auto &folderPicker = p->set<FolderPicker>(std::make_unique<FakeFolderPicker>());
+    // views: reduce motion and transparency
+    auto &accessibility = p->set<Accessibility>(std::make_unique<FakeAccessibility>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr, keys, keyring, sounds, folderPicker};
+    g_fake = new Fake{clock, system, ocr, keys, keyring, sounds, folderPicker, accessibility};
     // island
     g_fake->islandFakes = &island;
     return *g_fake;

@@ -16,6 +16,8 @@
 
 #include <QtCore/QStringList>
 #include <map>
+// views: reduce motion and transparency
+#include "fakeaccessibility.h"
 
 #include <vector>
 
@@ -93,6 +95,8 @@ struct Fake {
     FakeSounds &sounds;
     // linking: the folder dialog
     FakeFolderPicker &folderPicker;
+    // views: reduce motion and transparency
+    FakeAccessibility &accessibility;
     // island: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }

@@ -11,6 +11,8 @@
 // agents
 #include "secretkeyring.h"
 #include "themesounds.h"
+// views: reduce motion and transparency
+#include "desktopaccessibility.h"
 
 namespace velmorix::platform {
 
@@ -28,6 +30,8 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<Sounds>(std::make_unique<ThemeSounds>());
     // linking: the folder dialog
     p->set<FolderPicker>(std::make_unique<LinuxFolderPicker>());
+    // views: reduce motion and transparency
+    p->set<Accessibility>(std::make_unique<DesktopAccessibility>());
     return p;
 }
 

@@ -1,5 +1,6 @@
 #include "x11pointer.h"
 
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <cstdlib>
@@ -84,13 +85,8 @@ bool X11Pointer::start() {
 }
 
 QPointF X11Pointer::location() const {
-    if (!m_c)
-        return {};
-    auto *reply = xcb_query_pointer_reply(m_c, xcb_query_pointer(m_c, m_root), nullptr);
-    QPointF at = reply ? QPointF(reply->root_x, reply->root_y) : QPointF();
-    std::free(reply);
-    drainLater();
-    return at;
+    // Qt's global coordinates, which scale with the desktop the way the screens' geometry does.
+    return QCursor::pos();
 }
 
 void X11Pointer::drainLater() const {
@@ -145,7 +141,7 @@ void X11Pointer::readEvents() {
     auto *reply = xcb_query_pointer_reply(m_c, xcb_query_pointer(m_c, m_root), nullptr);
     if (!reply)
         return;
-    const QPointF at(reply->root_x, reply->root_y);
+    const QPointF at = QCursor::pos();
     const bool leftHeld = reply->mask & XCB_BUTTON_MASK_1;
     std::free(reply);
     for (auto kind : kinds) {

@@ -8,6 +8,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <sys/stat.h>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
@@ -421,8 +422,7 @@ private Q_SLOTS:
     }
 
     void invisibleCharactersInProjectAndTool() {
-        Hook h(
-            hookEvent("PermissionRequest", "s1", R"("cwd":"/w/a\u200bb","tool_name":"Ba\u202esh","tool_input":{})"));
+        Hook h(hookEvent("PermissionRequest", "s1", R"("cwd":"/w/a\u200bb","tool_name":"Ba\u202esh","tool_input":{})"));
         QVERIFY(session(u"claudes1"_s));
         QCOMPARE(session(u"claudes1"_s)->project, u"a⟨U+200B⟩b"_s);
         QCOMPARE(AgentHub::instance().approvals().first().tool, u"Ba⟨U+202E⟩sh"_s);
@@ -444,6 +444,116 @@ private Q_SLOTS:
     }
 
     // The hook key ---------------------------------------------------------------------------
+
+    void keySources_data() {
+        QTest::addColumn<QString>("inKeyring");
+        QTest::addColumn<QString>("keyring"); // "up", "none" (no keyring), "locked", "storeFails"
+        QTest::addColumn<QByteArray>("file"); // file content, "-" for no file
+        QTest::addColumn<QString>("oldDefault");
+        QTest::addColumn<QString>("expected"); // the key, "new" for a fresh one, "" for none
+        QTest::addColumn<QString>("keptIn");   // "keyring", "file", "" (nothing written)
+        const QString a(48, u'a'), b(48, u'b'), c(48, u'c');
+        QTest::addRow("keyring holds it") << a << u"up"_s << QByteArray("-") << c << a << u""_s;
+        QTest::addRow("keyring without it, file holds one") << QString() << u"up"_s << b.toLatin1() + '\n'
+                                                            << c << b << u""_s;
+        QTest::addRow("first run: new key in the keyring")
+            << QString() << u"up"_s << QByteArray("-") << QString() << u"new"_s << u"keyring"_s;
+        QTest::addRow("old default taken over") << QString() << u"up"_s << QByteArray("-") << c << c << u"keyring"_s;
+        QTest::addRow("old default not a key")
+            << QString() << u"up"_s << QByteArray("-") << c.toUpper() << u"new"_s << u"keyring"_s;
+        QTest::addRow("no keyring: new key in the file")
+            << QString() << u"none"_s << QByteArray("-") << QString() << u"new"_s << u"file"_s;
+        QTest::addRow("no keyring, file holds one")
+            << QString() << u"none"_s << b.toLatin1() << QString() << b << u""_s;
+        QTest::addRow("store fails: file")
+            << QString() << u"storeFails"_s << QByteArray("-") << QString() << u"new"_s << u"file"_s;
+        QTest::addRow("locked, no file: no key, none made")
+            << QString() << u"locked"_s << QByteArray("-") << c << QString() << u""_s;
+        QTest::addRow("locked, file holds one") << QString() << u"locked"_s << b.toLatin1() << QString() << b << u""_s;
+        QTest::addRow("unusable file is left alone")
+            << QString() << u"up"_s << QByteArray("garbage") << QString() << QString() << u""_s;
+        QTest::addRow("keyring holds something else")
+            << u"not a key"_s << u"up"_s << QByteArray("-") << QString() << QString() << u""_s;
+    }
+    void keySources() {
+        QFETCH(QString, inKeyring);
+        QFETCH(QString, keyring);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, oldDefault);
+        QFETCH(QString, expected);
+        QFETCH(QString, keptIn);
+        auto &fk = platform::fake().keyring;
+        if (!inKeyring.isEmpty())
+            fk.items[{u"Velmorix"_s, u"hook"_s}] = inKeyring;
+        fk.available = keyring != u"none";
+        fk.locked = keyring == u"locked";
+        fk.storeFails = keyring == u"storeFails";
+        const QString path = appSupportFolder() + u"/hook-key"_s;
+        if (file != "-")
+            test::writeFile(path, file);
+        if (!oldDefault.isEmpty())
+            openSettings()->setValue(u"agentKey"_s, oldDefault);
+        auto &hub = AgentHub::instance();
+        hub.reload();
+        const int storesBefore = fk.stores;
+
+        const auto key = hub.hookKey();
+        if (expected.isEmpty()) {
+            QCOMPARE(key, std::nullopt);
+        } else {
+            QVERIFY(key);
+            QVERIFY(Hooks::validKey(*key));
+            if (expected != u"new")
+                QCOMPARE(*key, expected);
+            else
+                QVERIFY(*key != oldDefault);
+        }
+        if (keptIn == u"keyring") {
+            QCOMPARE(fk.items.at({u"Velmorix"_s, u"hook"_s}), *key);
+            QVERIFY(!QFile::exists(path));
+        } else if (keptIn == u"file") {
+            QCOMPARE(test::readFile(path), key->toLatin1() + '\n');
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, 0600u);
+        } else {
+            if (file == "-")
+                QVERIFY(!QFile::exists(path));
+            else
+                QCOMPARE(test::readFile(path), file);
+            if (keyring == u"locked")
+                QCOMPARE(fk.stores, storesBefore);
+        }
+        // An old default goes only once it was taken over.
+        const bool tookOver = !oldDefault.isEmpty() && key == oldDefault;
+        QCOMPARE(openSettings()->contains(u"agentKey"_s), !oldDefault.isEmpty() && !tookOver);
+    }
+
+    void linkingStartsAndStopsTheServer() {
+        auto &hub = AgentHub::instance();
+        hub.setLinked(Agent::codex, true);
+        QVERIFY(hub.server().listening());
+        QCOMPARE(openSettings()->value(u"agents"_s).toStringList(), QStringList{u"codex"_s});
+        hub.setLinked(Agent::claude, true);
+        hub.setLinked(Agent::codex, false);
+        QVERIFY(hub.server().listening());
+        hub.setLinked(Agent::claude, false);
+        QVERIFY(!hub.server().listening());
+        QVERIFY(openSettings()->value(u"agents"_s).toStringList().isEmpty());
+    }
+
+    void lockedKeyringKeepsTheServerDown() {
+        platform::fake().keyring.locked = true;
+        auto &hub = AgentHub::instance();
+        hub.reload();
+        hub.setLinked(Agent::claude, true);
+        QVERIFY(!hub.server().listening());
+        QVERIFY(hub.errorText().contains(u"keyring"_s));
+        platform::fake().keyring.locked = false;
+        hub.start();
+        QVERIFY(hub.server().listening());
+        hub.setLinked(Agent::claude, false);
+    }
 
     void keyIsMadeOnceAndKeptInTheKeyring() {
         auto &keyring = platform::fake().keyring;

@@ -11,6 +11,7 @@
 #include "json.h"
 #include "platform/linux/linuxplatform.h"
 #include "prefs.h"
+#include "settingswindow.h"
 #include "startupsteps.h"
 
 #include <QtCore/QProcess>
@@ -213,9 +214,32 @@ private Q_SLOTS:
         launch();
         const auto [service, path] = registeredItem();
         QVERIFY2(!service.isEmpty(), "the status item did not register with the watcher");
+        // The drawn image goes to the tray as pixmaps (ARGB, network byte order), opaque in places.
+        const auto pixmaps =
+            busProperty(service, path, u"org.kde.StatusNotifierItem"_s, u"IconPixmap"_s).value<QDBusArgument>();
+        int drawn = 0;
+        pixmaps.beginArray();
+        while (!pixmaps.atEnd()) {
+            int w = 0, h = 0;
+            QByteArray argb;
+            pixmaps.beginStructure();
+            pixmaps >> w >> h >> argb;
+            pixmaps.endStructure();
+            bool opaque = false;
+            for (qsizetype i = 0; i + 3 < argb.size(); i += 4)
+                opaque = opaque || (quint8(argb[i]) > 200 && quint8(argb[i + 1]) > 200);
+            drawn += w >= 18 && w == h && argb.size() == w * h * 4 && opaque;
+        }
+        pixmaps.endArray();
+        QVERIFY(drawn > 0);
         QCOMPARE(menuRows(service, path),
                  (QStringList{u"Open Velmorix"_s, u"Talk to the assistant"_s, u"Text from the screen"_s, u"Settings…"_s,
                               u"Check for updates…"_s, u"---"_s, u"Quit Velmorix"_s}));
+        // A plain click on the item, as trays send it, opens the island.
+        auto activate = QDBusMessage::createMethodCall(service, path, u"org.kde.StatusNotifierItem"_s, u"Activate"_s);
+        activate << 0 << 0;
+        QVERIFY(call(activate));
+        QTRY_VERIFY(Island::instance().isOpen());
         Prefs::instance().setLanguage(u"tr"_s);
         QCOMPARE(menuRows(service, path),
                  (QStringList{u"Velmorix'i aç"_s, u"Asistanla konuş"_s, u"Ekrandan metin al"_s, u"Ayarlar…"_s,
@@ -298,6 +322,22 @@ private Q_SLOTS:
         QCOMPARE(ran[0][0].toInt(), 6);
     }
 
+    void settingsWindowOnTheDesktop() {
+        auto &app = launch();
+        Q_EMIT IslandController::instance().settingsRequested();
+        QWidget *window = app.settingsWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(window->windowTitle(), u"Velmorix Settings"_s);
+        QCOMPARE(window->size(), QSize(480, 560));
+        press(u"ctrl+w"_s); // through the X server, as typed
+        QTRY_VERIFY(!window->isVisible());
+        app.showSettings();
+        QCOMPARE(app.settingsWindow(), window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->close();
+    }
+
     void secondLaunchOpensTheIslandAndEnds() {
         launch();
         QVERIFY(!Island::instance().isOpen());
@@ -310,6 +350,7 @@ private Q_SLOTS:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(Island::instance().isOpen());
+        QTRY_VERIFY(IslandController::instance().focused()); // opened with the keyboard focus
         QVERIFY(QDBusConnection::sessionBus().interface()->serviceOwner(u"org.velmorix.Velmorix"_s).value() ==
                 QDBusConnection::sessionBus().baseService());
     }

@@ -7,9 +7,11 @@
 #include "prefs.h"
 #include "textrecognition.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QThread>
 #include <QtGui/QFont>
 #include <QtGui/QPainter>
+#include <thread>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
@@ -51,6 +53,16 @@ private Q_SLOTS:
     void blankImageGivesEmptyText() {
         const RecognizedText got = recognizeText(drawLines({}));
         QVERIFY2(got.ok(), qPrintable(got.failure));
+        QCOMPARE(got.text, QString());
+    }
+
+    void missingLanguageDataIsAFailure() {
+        // A fresh thread gets a fresh engine, which finds no language data here.
+        qputenv("TESSDATA_PREFIX", QByteArray(QDir::tempPath().toUtf8() + "/no-tessdata"));
+        RecognizedText got;
+        std::thread([&] { got = recognizeText(drawLines({u"Open"_s})); }).join();
+        qunsetenv("TESSDATA_PREFIX");
+        QVERIFY(!got.ok());
         QCOMPARE(got.text, QString());
     }
 

@@ -12,10 +12,13 @@
 #include "prefs.h"
 #include "settingswindow.h"
 #include "startupsteps.h"
+#include "statusimage.h"
 
 #include <QtCore/QFile>
+#include <QtGui/QWindow>
 #include <QtQml/QQmlEngine>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSystemTrayIcon>
 
@@ -159,6 +162,53 @@ private Q_SLOTS:
         QVERIFY(window->actions().contains(app.mainMenu()->closeWindow));
     }
 
+    void ctrlQQuitsFromAnyWindowOfOurs() {
+        auto &app = launch();
+        QAction *quit = app.mainMenu()->quit;
+        QObject::disconnect(quit, &QAction::triggered, qApp, nullptr); // keep the test running
+        QSignalSpy quits(quit, &QAction::triggered);
+        QWindow island; // a window that is not a widget, as the island's panel
+        island.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&island));
+        QTest::keyClick(&island, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(quits.size(), 1);
+        QTest::keyClick(&island, Qt::Key_W, Qt::ControlModifier); // the island keeps its Ctrl+W
+        QCOMPARE(quits.size(), 1);
+        QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    }
+
+    void editActionsWorkOnTheFocusedField_data() {
+        // Rows of the Edit menu: 0 Undo, 1 Redo, 2 Cut, 3 Copy, 4 Paste, 5 Select All.
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::addRow("select all") << QList<int>{5} << u"hello world"_s << u"hello world"_s;
+        QTest::addRow("cut") << QList<int>{5, 2} << QString() << QString();
+        QTest::addRow("cut, undo") << QList<int>{5, 2, 0} << u"hello world"_s << u"hello world"_s;
+        QTest::addRow("cut, undo, redo") << QList<int>{5, 2, 0, 1} << QString() << QString();
+        QTest::addRow("copy, paste twice") << QList<int>{5, 3, 4, 4} << u"hello worldhello world"_s << QString();
+    }
+    void editActionsWorkOnTheFocusedField() {
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        auto &app = launch();
+        app.showSettings();
+        QWidget *window = app.settingsWindow();
+        auto *field = new QLineEdit(window);
+        field->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        field->setFocus();
+        QTRY_COMPARE(QGuiApplication::focusObject(), field);
+        QTest::keyClicks(field, u"hello world"_s);
+        const QList<QAction *> edit = app.mainMenu()->edit.actions();
+        for (int row : rows)
+            edit[row]->trigger();
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->selectedText(), selected);
+        delete field;
+    }
+
     void quitWritesTheNotesOnly() {
         auto &app = launch();
         QFile::remove(storePath(u"notes"_s));
@@ -166,6 +216,35 @@ private Q_SLOTS:
         app.saveOnQuit();
         QVERIFY(QFile::exists(storePath(u"notes"_s)));
         QVERIFY(!QFile::exists(storePath(u"health"_s))); // the reminders are off
+    }
+
+    void statusImageIsThreeArcs() {
+        const QImage image = drawStatusImage(180); // ten pixels a point
+        QCOMPARE(image.size(), QSize(180, 180));
+        const auto light = [&](double x, double y) { return qGray(image.pixel(int(x * 10), int(y * 10))) > 200; };
+        const auto opaque = [&](double x, double y) { return qAlpha(image.pixel(int(x * 10), int(y * 10))) > 200; };
+        // The middle of each half circle, in y-down points: the top arc and the two lower ones.
+        QVERIFY(light(9, 7.65) && opaque(9, 7.65));
+        QVERIFY(light(6.27, 12.37) && opaque(6.27, 12.37));
+        QVERIFY(light(11.73, 12.37) && opaque(11.73, 12.37));
+        QCOMPARE(qAlpha(image.pixel(90, 108)), 0); // the triangle's centre stays clear
+        QCOMPARE(qAlpha(image.pixel(5, 5)), 0);
+        // A thin dark outline beside the light stroke.
+        bool dark = false;
+        for (int dy = -20; dy <= 20; ++dy) {
+            const QRgb p = image.pixel(90, 76 + dy);
+            dark = dark || (qAlpha(p) > 60 && qGray(p) < 80);
+        }
+        QVERIFY(dark);
+        // The lower arcs mirror each other about the vertical middle.
+        const QImage mirrored = image.mirrored(true, false);
+        int differ = 0;
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 180; ++x)
+                differ += qAbs(qAlpha(image.pixel(x, y)) - qAlpha(mirrored.pixel(x, y))) > 64;
+        QVERIFY2(differ < 60, qPrintable(QString::number(differ)));
+        QVERIFY(!statusImage().isNull());
+        QCOMPARE(&statusImage(), &statusImage()); // drawn once, kept
     }
 
     // Hot keys on the fake platform.

@@ -188,8 +188,13 @@ private Q_SLOTS:
         QVERIFY(island().isOpen());
         pointer().send(Kind::leftDown, QPointF(100, 800), true); // the settings window
         QVERIFY(island().isOpen());
+        QVERIFY(!controller().focused());
+        pointer().send(Kind::leftDown, QPointF(756, 100)); // into the island: it takes the keyboard
+        QVERIFY(island().isOpen());
+        QVERIFY(controller().focused());
         pointer().send(Kind::rightDown, QPointF(1121, 100)); // 5 outside
         QVERIFY(!island().isOpen());
+        QVERIFY(!controller().focused()); // and handed the keyboard back
         // Clicks on the closed island never open or close anything.
         pointer().send(Kind::leftDown, QPointF(700, 10));
         QVERIFY(!island().isOpen());

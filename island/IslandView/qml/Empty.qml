@@ -10,13 +10,13 @@ Item {
     property string title
     property string text
 
-    implicitWidth: column.implicitWidth
+    implicitWidth: 360
     implicitHeight: column.implicitHeight
 
     Column {
         id: column
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width > 0 ? root.width : implicitWidth)
+        width: Math.min(root.width, 420)
         spacing: 6
 
         Symbol {

@@ -11,6 +11,8 @@ Item {
     /// An optional symbol before the text.
     property string icon
     property bool on: false
+    /// The widest the capsule may grow; a longer label is cut at its end.
+    property real maximumWidth: 320
     readonly property bool pressed: mouse.pressed
 
     signal clicked
@@ -32,7 +34,6 @@ Item {
     Row {
         id: row
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 24)
         spacing: 5
 
         Symbol {
@@ -45,7 +46,7 @@ Item {
         Text {
             id: label
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, row.width - (root.icon !== "" ? 17 : 0))
+            width: Math.min(implicitWidth, root.maximumWidth - 24 - (root.icon !== "" ? 17 : 0))
             text: root.text
             textFormat: Text.PlainText
             font.pixelSize: 12

@@ -99,6 +99,7 @@ Item {
             id: cell
             required property string modelData
             readonly property int place: root.tabs.indexOf(modelData)
+            objectName: "tab-" + modelData
             tab: modelData
             visible: place >= 0
             on: root.current === modelData

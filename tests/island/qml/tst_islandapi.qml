@@ -42,8 +42,13 @@ TestCase {
         compare(Island.openDamping, 1.0)
         IslandController.toggle("search")
         compare(Island.open, true)
+        compare(Island.tab, "search")
         IslandController.toggle("search")
         compare(Island.open, false)
+        IslandController.open()
+        compare(Island.open, true)
+        compare(Island.tab, "search")
+        IslandController.close()
     }
 
     SignalSpy {

@@ -1,0 +1,201 @@
+// velmorix-demo: the island's views on the fake platform with canned data (a song playing, a
+// finished terminal, a countdown), in a window with a desktop behind it.
+//
+//   velmorix-demo [--state closed|clock|music|timer|badge|agents|popup|popup-plain|nudge|open]
+//                 [--tab TAB] [--notch] [--palette ID] [--no-glass] [--still] [--turkish]
+//
+// Keys: 0 nothing, 1 music, 2 countdown, 3 badge, 4 agents, 5 popup with an action, 6 popup
+// without one, 7 health card, O open or close, Left/Right the previous or next tab, N notch on or
+// off, P the next palette, Q quit.
+#include "agents/Terminals/termcenter.h"
+#include "island.h"
+#include "language.h"
+#include "media/musiccenter.h"
+#include "organiser/countdowntimer.h"
+#include "palette.h"
+#include "platform/fake/fakeplatform.h"
+#include "prefs.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickView>
+
+using namespace velmorix;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A canned album cover: a painted gradient with a sun, written once into the cache folder.
+QUrl cannedArt() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(dir);
+    const QString path = dir + u"/demo-cover.png"_s;
+    QImage image(300, 300, QImage::Format_ARGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 300, 300);
+    g.setColorAt(0, QColor(255, 107, 134));
+    g.setColorAt(1, QColor(88, 40, 160));
+    p.fillRect(image.rect(), g);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(255, 214, 90));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(190, 110), 56, 56);
+    p.setBrush(QColor(20, 10, 40, 200));
+    p.drawRect(0, 210, 300, 90);
+    p.end();
+    image.save(path);
+    return QUrl::fromLocalFile(path);
+}
+
+class Demo : public QObject {
+public:
+    explicit Demo(QQuickView &view) : m_view(view) {}
+
+    void setNotch(bool on) {
+        m_notch = on;
+        Island::instance().setScreen(on ? QSizeF(180, 32) : QSizeF(0, 0), on ? 37 : 24);
+    }
+
+    void clearSigns() {
+        auto &island = Island::instance();
+        island.setOpen(false);
+        island.hidePopup();
+        island.setNudge(std::nullopt, springs::nudgeClear);
+        MusicCenter::instance().setPlaying(false);
+        CountdownTimer::instance().stop();
+        TermCenter::instance().reschedule(); // forgets the unseen terminals
+    }
+
+    void state(const QString &name) {
+        auto &island = Island::instance();
+        if (name == u"open"_s) {
+            island.setOpen(!island.isOpen(), island.isOpen() ? springs::close : springs::open);
+            return;
+        }
+        clearSigns();
+        if (name == u"music"_s)
+            MusicCenter::instance().setPlaying(true);
+        else if (name == u"timer"_s)
+            CountdownTimer::instance().start(25, CountdownTimer::Phase::focus);
+        else if (name == u"badge"_s)
+            island.showBadge(Badge{u"speaker.wave.2.fill"_s, u"60%"_s, 0.6}, 3600);
+        else if (name == u"agents"_s)
+            TermCenter::instance().markUnseen(u"pts/3"_s);
+        else if (name == u"popup"_s)
+            island.showPopup(
+                Popup{u"hand.raised.fill"_s, u"claude wants to run a command"_s,
+                      u"npm test -- --watch=false in velmorix-web"_s, std::nullopt, u"Review"_s},
+                [] { IslandOpen(); }, 3600);
+        else if (name == u"popup-plain"_s)
+            island.showPopup(Popup{u"video.fill"_s, u"Design review"_s, u"in 5 min · Room 2 and online"_s, std::nullopt,
+                                   std::nullopt},
+                             nullptr, 3600);
+        else if (name == u"nudge"_s)
+            island.setNudge(Nudge::water, springs::nudgeShow);
+    }
+
+    static void IslandOpen() { Island::instance().setOpen(true); }
+
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        static const QHash<int, QString> keys{
+            {Qt::Key_0, u"closed"_s},      {Qt::Key_1, u"music"_s},  {Qt::Key_2, u"timer"_s},
+            {Qt::Key_3, u"badge"_s},       {Qt::Key_4, u"agents"_s}, {Qt::Key_5, u"popup"_s},
+            {Qt::Key_6, u"popup-plain"_s}, {Qt::Key_7, u"nudge"_s},  {Qt::Key_O, u"open"_s}};
+        if (keys.contains(key))
+            state(keys[key]);
+        else if (key == Qt::Key_Left || key == Qt::Key_Right)
+            Island::instance().stepTab(key == Qt::Key_Left ? -1 : 1);
+        else if (key == Qt::Key_N)
+            setNotch(!m_notch);
+        else if (key == Qt::Key_P) {
+            const auto &all = Palette::all();
+            qsizetype i = 0;
+            while (i < all.size() && all[i].id != Prefs::instance().palette())
+                ++i;
+            Prefs::instance().setPalette(all[(i + 1) % all.size()].id);
+        } else if (key == Qt::Key_Q)
+            QCoreApplication::quit();
+        else
+            return false;
+        return true;
+    }
+
+private:
+    QQuickView &m_view;
+    bool m_notch = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(u"velmorix-demo"_s);
+    auto &fakes = platform::installFake();
+
+    QCommandLineParser args;
+    args.setApplicationDescription(u"The island's views on canned data."_s);
+    args.addHelpOption();
+    args.addOption({u"state"_s, u"What the island shows."_s, u"state"_s, u"music"_s});
+    args.addOption({u"tab"_s, u"The open island's tab."_s, u"tab"_s, u"home"_s});
+    args.addOption({u"notch"_s, u"Draw the island around a 180 by 32 notch."_s});
+    args.addOption({u"palette"_s, u"The colour palette."_s, u"id"_s, u"ocean"_s});
+    args.addOption({u"no-glass"_s, u"Turn the glass look off."_s});
+    args.addOption({u"still"_s, u"Reduce motion."_s});
+    args.addOption({u"turkish"_s, u"Texts in Turkish."_s});
+    args.addOption({u"no-clock"_s, u"No clock on the closed island."_s});
+    args.process(app);
+
+    auto &prefs = Prefs::instance();
+    prefs.setLanguage(args.isSet(u"turkish"_s) ? u"tr"_s : u"en"_s);
+    prefs.setPalette(args.value(u"palette"_s));
+    prefs.setGlass(!args.isSet(u"no-glass"_s));
+    prefs.setShowClock(!args.isSet(u"no-clock"_s));
+    fakes.accessibility.set(args.isSet(u"still"_s), false);
+
+    MusicCenter::instance().setSong(u"Golden Hour Drive"_s, u"The Velvet Skies"_s, cannedArt());
+
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    Language::instance().addEngine(&engine);
+    Language::instance().apply();
+
+    // The fake clock follows real time, so countdowns and the island's clock move.
+    auto &island = Island::instance();
+    island.setNow(fakes.clock.now());
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        fakes.clock.advance(std::chrono::milliseconds(1000));
+        island.setNow(fakes.clock.now());
+    });
+    tick.start(1000);
+
+    QQuickView view(&engine, nullptr);
+    view.setTitle(u"Velmorix demo"_s);
+    view.setResizeMode(QQuickView::SizeViewToRootObject);
+    view.setSource(QUrl(u"qrc:/demo/DemoDesktop.qml"_s));
+    if (view.status() == QQuickView::Error)
+        return 1;
+
+    Demo demo(view);
+    demo.setNotch(args.isSet(u"notch"_s));
+    if (const auto t = tabs::fromRaw(args.value(u"tab"_s)))
+        island.setTab(*t);
+    const QString state = args.value(u"state"_s);
+    demo.state(state == u"open"_s ? u"music"_s : state);
+    if (state == u"open"_s)
+        island.setOpen(true, springs::none);
+    view.installEventFilter(&demo);
+    view.show();
+    return app.exec();
+}

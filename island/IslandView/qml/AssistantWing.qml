@@ -1,0 +1,41 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Velmorix.Assistant
+import Velmorix.IslandView
+
+// The closed island's sign while the assistant listens, thinks or speaks: the provider's tile at
+// the left, the state at the right.
+Item {
+    id: root
+
+    property bool still: false
+    // Assistant.State: idle, listening, thinking, speaking
+    readonly property int listening: 1
+    readonly property int thinking: 2
+    readonly property var colors: IslandViews.brainColors(Assistant.brain)
+
+    IconTile {
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        size: 20
+        lit: true
+        icon: IslandViews.brainSymbol(Assistant.brain)
+        first: root.colors[0]
+        second: root.colors[1]
+    }
+
+    Symbol {
+        id: stateSign
+        objectName: "assistantState"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        name: Assistant.state === root.listening ? "mic.fill" : Assistant.state === root.thinking ? "ellipsis" : "waveform"
+        size: 12
+        color: root.colors[0]
+        scale: Assistant.state === root.listening ? 1 + Assistant.level * 0.3 : 1
+        Pulse {
+            target: stateSign
+            running: Assistant.state !== root.listening && !root.still
+        }
+    }
+}

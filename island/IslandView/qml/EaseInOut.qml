@@ -1,0 +1,6 @@
+import QtQuick
+
+// An ease-in-out stretch of a repeating animation.
+NumberAnimation {
+    easing.type: Easing.InOutSine // qmllint disable
+}

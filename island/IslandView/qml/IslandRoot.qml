@@ -1,0 +1,180 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Velmorix.Core
+import Velmorix.Island
+import Velmorix.IslandView
+
+// The root of the island's panel: 800 by 366, the island hanging from the top centre at the size
+// and corner radius of its state, holding exactly one content: the open island, the health card,
+// the popup card or the closed island's sign. Size changes move with the spring of the change that
+// caused them; changes the shared stores cause move with one common spring. The contents are
+// loaded by file, so that each is built in a context of its own.
+Item {
+    id: root
+
+    width: 800
+    height: 366
+
+    readonly property bool still: Looks.still
+    // Where the module's views are (this file is also served from the module's top folder).
+    readonly property string views: "qrc:/qt/qml/Velmorix/IslandView/qml/"
+    readonly property bool big: Island.open || Island.hasPopup || Island.nudge !== ""
+    readonly property string content: Island.open ? "open" : Island.nudge !== "" ? "nudge"
+                                    : Island.hasPopup ? "popup" : "closed"
+    readonly property var target: Island.size
+    readonly property real targetRadius: Island.cornerRadius
+
+    property bool lastOpen: Island.open
+    property bool lastPopup: Island.hasPopup
+    property string lastNudge: Island.nudge
+    property bool lastBadge: Island.hasBadge
+
+    /// The body's springs are moving.
+    readonly property bool moving: widthMove.running || heightMove.running || radiusMove.running
+    property bool ready: false
+
+    /// Moves the body to the model's size with the spring of what changed. Size and radius change
+    /// together: one call after both is enough.
+    function retarget() {
+        if (!ready)
+            return;
+        let response = 0.4, damping = 0.82;
+        if (Island.open !== lastOpen) {
+            response = Island.openResponse;
+            damping = Island.openDamping;
+        } else if (Island.nudge !== lastNudge) {
+            response = Island.nudgeResponse;
+            damping = Island.nudgeDamping;
+        } else if (Island.hasPopup !== lastPopup) {
+            response = Island.popupResponse;
+            damping = Island.popupDamping;
+        } else if (Island.hasBadge !== lastBadge) {
+            response = Island.badgeResponse;
+            damping = Island.badgeDamping;
+        }
+        lastOpen = Island.open;
+        lastNudge = Island.nudge;
+        lastPopup = Island.hasPopup;
+        lastBadge = Island.hasBadge;
+        for (const a of [widthMove, heightMove, radiusMove]) {
+            a.response = response;
+            a.dampingFraction = damping;
+        }
+        if (still || response <= 0) {
+            widthMove.stop();
+            heightMove.stop();
+            radiusMove.stop();
+            body.width = target.width;
+            body.height = target.height;
+            body.radius = targetRadius;
+            return;
+        }
+        widthMove.to = target.width;
+        heightMove.to = target.height;
+        radiusMove.to = targetRadius;
+        widthMove.restart();
+        heightMove.restart();
+        radiusMove.restart();
+    }
+
+    onTargetChanged: still ? retarget() : Qt.callLater(retarget)
+    onTargetRadiusChanged: still ? retarget() : Qt.callLater(retarget)
+
+    Item {
+        id: body
+        objectName: "body"
+        property real radius: Island.cornerRadius
+        readonly property real shoulder: Island.open ? 10 : 6
+        x: (root.width - width) / 2
+        y: 0
+        width: Island.size.width
+        height: Island.size.height
+        // The bindings above give the first size; from then on the springs move it.
+        Component.onCompleted: {
+            width = width;
+            height = height;
+            radius = radius;
+            root.ready = true;
+        }
+
+        Body {
+            anchors.fill: parent
+            big: root.big
+            radius: body.radius
+            shoulder: body.shoulder
+            opaque: Looks.opaque
+        }
+
+        Item {
+            id: contentArea
+            anchors.fill: parent
+            clip: true
+
+            Fade {
+                id: closedFade
+                objectName: "closedContent"
+                anchors.fill: parent
+                shown: root.content === "closed"
+                still: root.still
+                Loader {
+                    anchors.fill: parent
+                    active: closedFade.live
+                    source: root.views + "ClosedIsland.qml"
+                }
+            }
+            Fade {
+                id: popupFade
+                objectName: "popupContent"
+                anchors.fill: parent
+                shown: root.content === "popup"
+                still: root.still
+                Loader {
+                    anchors.fill: parent
+                    active: popupFade.live
+                    source: root.views + "PopupView.qml"
+                }
+            }
+            Fade {
+                id: nudgeFade
+                objectName: "nudgeContent"
+                anchors.fill: parent
+                shown: root.content === "nudge"
+                still: root.still
+                enterScale: 0.9
+                enterResponse: Island.nudgeResponse > 0 ? Island.nudgeResponse : 0.42
+                enterDamping: Island.nudgeDamping
+                Loader {
+                    anchors.fill: parent
+                    active: nudgeFade.live
+                    source: root.views + "NudgeSlot.qml"
+                }
+            }
+            Fade {
+                id: openFade
+                objectName: "openContent"
+                // The open island is laid out at its full size from the start, so that its tab bar
+                // and tab view do not reflow while the body grows.
+                width: 720
+                height: Island.size.height
+                x: (body.width - width) / 2
+                shown: root.content === "open"
+                still: root.still
+                fresh: true
+                enterScale: 0.95
+                enterDelay: 40
+                enterResponse: 0.4
+                enterDamping: 0.85
+                exitDuration: 100
+                Loader {
+                    anchors.fill: parent
+                    active: openFade.live
+                    source: root.views + "OpenIsland.qml"
+                }
+            }
+        }
+    }
+
+    Spring { id: widthMove; target: body; property: "width" }
+    Spring { id: heightMove; target: body; property: "height" }
+    Spring { id: radiusMove; target: body; property: "radius" }
+}

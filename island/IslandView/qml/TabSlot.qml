@@ -1,0 +1,57 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Velmorix.Core
+import Velmorix.IslandView
+
+// One tab's view in the open island, built afresh each time the tab comes into view; a tab whose
+// module brings no view yet shows the empty state.
+Item {
+    id: root
+
+    property string tab
+    property real response: 0.38
+    property real damping: 0.78
+    readonly property string view: IslandViews.tabView(tab)
+
+    /// Slides in from where it was put, to its place.
+    function enter() {
+        leave.stop();
+        arrive.restart();
+    }
+
+    /// Slides `dx` sideways while it fades, then goes away.
+    function goAway(dx: real) {
+        arrive.stop();
+        leave.dx = x + dx;
+        leave.restart();
+    }
+
+    Loader {
+        objectName: "tabView"
+        anchors.fill: parent
+        Component.onCompleted: {
+            if (root.view !== "")
+                source = root.view;
+            else
+                setSource(IslandViews.emptyView(), {
+                    icon: Tabs.symbol(root.tab),
+                    title: Tabs.title(root.tab),
+                    text: qsTr("Nothing to show here yet.")
+                });
+        }
+    }
+
+    ParallelAnimation {
+        id: arrive
+        Spring { target: root; property: "x"; to: 0; response: root.response; dampingFraction: root.damping }
+        Spring { target: root; property: "opacity"; to: 1; response: root.response; dampingFraction: 1 }
+    }
+
+    ParallelAnimation {
+        id: leave
+        property real dx: 0
+        EaseOut { target: root; property: "x"; to: leave.dx }
+        EaseOut { target: root; property: "opacity"; to: 0 }
+        onFinished: root.destroy()
+    }
+}

@@ -1,0 +1,56 @@
+// A session bus without any Secret Service: the backend says so, and the hub keeps its key in
+// the owner-only file instead.
+#include "agenthub.h"
+#include "hooks.h"
+#include "json.h"
+#include "platform/clock.h"
+#include "platform/fake/fakeplatform.h"
+#include "platform/linux/secretkeyring.h"
+#include "testmain.h"
+
+#include <QtCore/QElapsedTimer>
+#include <sys/stat.h>
+
+using namespace velmorix;
+using namespace Qt::StringLiterals;
+using Outcome = platform::Keyring::Outcome;
+
+class TestNoKeyring : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        auto p = std::make_unique<platform::Platform>();
+        p->set<platform::Clock>(std::make_unique<platform::SystemClock>());
+        p->set<platform::System>(std::make_unique<platform::FakeSystem>());
+        p->set<platform::Keyring>(std::make_unique<platform::SecretKeyring>());
+        p->set<platform::Sounds>(std::make_unique<platform::FakeSounds>());
+        platform::install(std::move(p));
+    }
+
+    void noServiceIsUnavailable() {
+        std::optional<platform::Keyring::Lookup> got;
+        QElapsedTimer t;
+        t.start();
+        platform::keyring().lookup(u"Velmorix"_s, u"hook"_s, [&](platform::Keyring::Lookup l) { got = l; });
+        QVERIFY(QTest::qWaitFor([&] { return got.has_value(); }, 5000));
+        QCOMPARE(got->outcome, Outcome::unavailable);
+        QVERIFY(t.elapsed() < 3000);
+    }
+
+    void hubKeepsItsKeyInTheFile() {
+        const auto key = AgentHub::instance().hookKey();
+        QVERIFY(key);
+        QVERIFY(Hooks::validKey(*key));
+        const QString path = appSupportFolder() + u"/hook-key"_s;
+        QCOMPARE(test::readFile(path), key->toLatin1() + '\n');
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, 0600u);
+        AgentHub::instance().reload();
+        QCOMPARE(AgentHub::instance().hookKey(), key);
+    }
+};
+
+VELMORIX_DESKTOP_TEST_MAIN(TestNoKeyring)
+#include "tst_nokeyring.moc"

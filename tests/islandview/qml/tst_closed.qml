@@ -1,0 +1,152 @@
+import QtQuick
+import QtTest
+import Velmorix.Core
+import Velmorix.Island
+import Velmorix.IslandView
+import Velmorix.ViewTest
+
+// The closed island: its size and the sign it shows, with and without a notch.
+TestCase {
+    id: test
+    name: "ClosedIsland"
+    width: 800
+    height: 366
+    visible: true
+    when: windowShown
+
+    Component {
+        id: rootView
+        IslandRoot {}
+    }
+
+    property Item root: null
+
+    function init() {
+        Fixture.reset();
+        Fixture.setLooks(true, false); // no animations: each state is drawn at once
+        root = createTemporaryObject(rootView, test);
+        verify(root);
+    }
+
+    function child(name) {
+        const item = findChild(root, name);
+        verify(item, "no " + name);
+        return item;
+    }
+
+    function body() { return child("body"); }
+
+    function test_noSignClockOn() {
+        compare(Island.activity, "none");
+        compare(body().width, 148);
+        compare(body().height, 24);
+        const clock = child("clock");
+        verify(clock.visible);
+        compare(child("clockTime").text, "9:00 AM");
+        compare(child("clockDate").text, "2 Mar");
+        verify(!child("idleCapsule").visible);
+    }
+
+    function test_noSignClockOff() {
+        Prefs.showClock = false;
+        compare(body().width, 90);
+        const capsule = child("idleCapsule");
+        verify(capsule.visible);
+        compare(capsule.width, 34);
+        compare(capsule.height, 4);
+        verify(!child("clock").visible);
+    }
+
+    function test_noSignBehindNotch() {
+        Fixture.setNotch(180, 32, 37);
+        compare(body().width, 180);
+        compare(body().height, 32);
+        verify(!child("clock").visible);
+        verify(!child("idleCapsule").visible);
+        verify(child("blackLayer").visible); // plain black behind the notch
+    }
+
+    function test_music_data() {
+        return [
+            { tag: "no notch: the title follows the cover", notch: 0, width: 170, title: true },
+            { tag: "notch: cover and bars flank it", notch: 180, width: 256, title: false },
+        ];
+    }
+
+    function test_music(data) {
+        if (data.notch > 0)
+            Fixture.setNotch(data.notch, 32, 37);
+        Fixture.playMusic("A rather long song title that does not fit");
+        compare(Island.activity, "music");
+        compare(body().width, data.width);
+        verify(child("musicSign").visible);
+        const title = child("musicTitle");
+        compare(title.visible, data.title);
+        if (data.title) {
+            verify(title.truncated, "the title is cut on one line");
+            compare(title.lineCount, 1);
+        }
+    }
+
+    function test_stillBarsStandAtFortyFivePercent() {
+        Fixture.playMusic("Song");
+        const heights = [3.7125, 5.7375, 6.75, 5.4, 3.375];
+        for (let i = 0; i < 5; ++i)
+            fuzzyCompare(child("bar" + i).height, heights[i], 0.001);
+    }
+
+    function test_countdown() {
+        Fixture.startCountdown(25);
+        compare(Island.activity, "timer");
+        compare(body().width, 150);
+        verify(child("timerSign").visible);
+        compare(child("timerText").text, "25:00");
+        Fixture.advance(61000);
+        compare(child("timerText").text, "23:59");
+    }
+
+    function test_badge_data() {
+        return [
+            { tag: "with a level", level: 0.5, text: "", fill: 20 },
+            { tag: "with a text", level: -1, text: "12%", fill: -1 },
+        ];
+    }
+
+    function test_badge(data) {
+        Fixture.playMusic("Song"); // a badge wins over the music
+        Fixture.showBadge("speaker.wave.2.fill", data.text, data.level);
+        compare(Island.activity, "badge");
+        compare(body().width, 150);
+        verify(child("badgeSign").visible);
+        compare(child("badgeLevel").visible, data.fill >= 0);
+        compare(child("badgeText").visible, data.fill < 0);
+        if (data.fill >= 0)
+            compare(child("badgeFill").width, data.fill);
+        else
+            compare(child("badgeText").text, data.text);
+        Fixture.advance(3100); // its time runs out: back to the music
+        compare(Island.activity, "music");
+        verify(!child("badgeSign").visible);
+    }
+
+    function test_agents() {
+        Fixture.markUnseen("pts/3");
+        compare(Island.activity, "agents");
+        compare(body().width, 170);
+        compare(child("agentSign").name, "checkmark.circle.fill");
+        verify(!child("agentCount").visible);
+        Fixture.markUnseen("pts/4");
+        verify(child("agentCount").visible);
+        compare(child("agentCount").text, "2");
+    }
+
+    function test_paletteTintsTheClosedIslandWithoutNotch() {
+        Prefs.palette = "ocean";
+        Prefs.glass = false;
+        const image = grabImage(root);
+        const c = image.pixel(336, 12); // inside the body, left of the clock
+        fuzzyCompare(c.r * 255, 11, 2);
+        fuzzyCompare(c.g * 255, 37, 2);
+        fuzzyCompare(c.b * 255, 59, 2);
+    }
+}

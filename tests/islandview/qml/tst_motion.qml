@@ -1,0 +1,48 @@
+import QtQuick
+import QtTest
+import Velmorix.Core
+import Velmorix.Island
+import Velmorix.IslandView
+import Velmorix.ViewTest
+
+// With motion on: the island's size follows its state with springs, and the open island's tab
+// view slides in from the side of the tab change.
+TestCase {
+    id: test
+    name: "Motion"
+    width: 800
+    height: 366
+    visible: true
+    when: windowShown
+
+    Component {
+        id: rootView
+        IslandRoot {}
+    }
+
+    property Item root: null
+
+    function init() {
+        Fixture.reset();
+        Fixture.setLooks(false, false);
+        root = createTemporaryObject(rootView, test);
+        verify(root);
+    }
+
+    function child(name) {
+        const item = findChild(root, name);
+        verify(item, "no " + name);
+        return item;
+    }
+
+    function test_sizeFollowsWithSpring() {
+        const body = child("body");
+        compare(body.width, 148);
+        Fixture.showPopup("Copied", "", false);
+        wait(50);
+        verify(body.width > 148 && body.width < 380, "on its way: " + body.width);
+        tryCompare(body, "width", 380, 3000);
+        tryCompare(body, "height", 60, 3000);
+        tryCompare(root, "moving", false, 3000); // settled springs stop: nothing keeps drawing
+    }
+}

@@ -1,0 +1,141 @@
+import QtQuick
+import QtTest
+import Velmorix.Core
+import Velmorix.Island
+import Velmorix.IslandView
+import Velmorix.ViewTest
+
+// The open island: its tab views, the slide between tabs, and file drops.
+TestCase {
+    id: test
+    name: "OpenIsland"
+    width: 800
+    height: 366
+    visible: true
+    when: windowShown
+
+    Component {
+        id: rootView
+        IslandRoot {}
+    }
+
+    property Item root: null
+
+    function init() {
+        Fixture.reset();
+        Fixture.setLooks(true, false);
+    }
+
+    function make() {
+        root = createTemporaryObject(rootView, test);
+        verify(root);
+    }
+
+    function child(name) {
+        const item = findChild(root, name);
+        verify(item, "no " + name);
+        return item;
+    }
+
+    // The tab views in the tab area, in creation order.
+    function slots() {
+        const area = child("tabArea");
+        const out = [];
+        for (let i = 0; i < area.children.length; ++i)
+            out.push(area.children[i]);
+        return out;
+    }
+
+    function test_openShowsTheTabBarAndTheTab() {
+        make();
+        Fixture.open("home");
+        compare(child("body").width, 720);
+        compare(child("body").height, 296);
+        compare(child("openContent").opacity, 1);
+        const bar = child("tabBar");
+        compare(bar.height, 34);
+        const area = child("tabArea");
+        compare(area.width, 680);
+        compare(area.height, 234);
+        const s = slots();
+        compare(s.length, 1);
+        compare(s[0].tab, "home");
+    }
+
+    function test_tabWithoutItsViewShowsTheEmptyState() {
+        Fixture.open("notes");
+        make();
+        const view = findChild(slots()[0], "tabView");
+        verify(view.item, "something is shown");
+        compare(view.item.title, "Notes");
+        compare(view.item.icon, "note.text");
+    }
+
+    function test_openOnANotchedScreen() {
+        Fixture.setNotch(180, 38, 37);
+        make();
+        Fixture.open("home");
+        compare(child("body").height, 302);
+        compare(child("tabBar").height, 40);
+        compare(child("tabArea").height, 234);
+    }
+
+    function test_slideFollowsTheStep() {
+        Fixture.setLooks(false, false);
+        Fixture.open("home");
+        make();
+        compare(slots().length, 1);
+
+        Island.select("code"); // a later tab: the new view comes in from the right
+        compare(Island.step, 1);
+        wait(30);
+        let s = slots();
+        compare(s.length, 2);
+        const old = s[0], next = s[1];
+        compare(next.tab, "code");
+        verify(next.x > 0, "the new view starts to the right: " + next.x);
+        verify(old.x <= 0, "the old one leaves to the left: " + old.x);
+        tryCompare(next, "x", 0, 2000);
+        tryVerify(() => slots().length === 1, 2000, "the old view is gone");
+
+        Island.select("home"); // back: it comes in from the left
+        compare(Island.step, -1);
+        wait(30);
+        s = slots();
+        compare(s[s.length - 1].tab, "home");
+        verify(s[s.length - 1].x < 0, "the new view starts to the left");
+        tryCompare(s[s.length - 1], "x", 0, 2000);
+    }
+
+    function test_eachOpeningBuildsTheTabAnew() {
+        make();
+        Fixture.open("home");
+        const first = slots()[0];
+        Fixture.reset();
+        Fixture.setLooks(true, false);
+        Fixture.open("home");
+        const second = slots()[0];
+        verify(first !== second);
+    }
+
+    function test_drops_data() {
+        return [
+            { tag: "files and a link on home go to the shelf", tab: "home",
+              urls: ["file:///tmp/a.txt", "https://example.org/", "file:///tmp/b.png"],
+              taken: true, shelf: 2, tools: 0, after: "shelf" },
+            { tag: "only a link is refused", tab: "home", urls: ["https://example.org/"],
+              taken: false, shelf: 0, tools: 0, after: "home" },
+            { tag: "files on tools become its files", tab: "tools", urls: ["file:///tmp/a.txt"],
+              taken: true, shelf: 0, tools: 1, after: "tools" },
+        ];
+    }
+
+    function test_drops(data) {
+        Fixture.open(data.tab);
+        const before = Fixture.shelfCount();
+        compare(IslandViews.acceptDrop(data.urls.map(u => Qt.resolvedUrl(u))), data.taken);
+        compare(Fixture.shelfCount() - before, data.shelf);
+        compare(Fixture.toolFiles(), data.tools);
+        compare(Island.tab, data.after);
+    }
+}

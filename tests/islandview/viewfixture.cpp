@@ -1,0 +1,108 @@
+// What the island's view tests script: the fake platform and the shared models the views read,
+// as the QML singleton Fixture of the module Velmorix.ViewTest.
+#include "agents/Terminals/termcenter.h"
+#include "clipboard/shelfstore.h"
+#include "island.h"
+#include "media/musiccenter.h"
+#include "organiser/countdowntimer.h"
+#include "platform/fake/fakeplatform.h"
+#include "prefs.h"
+#include "tools/toolsmodel.h"
+
+#include <QtQml/QQmlEngine>
+
+using namespace velmorix;
+using namespace velmorix::platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Fixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int taps MEMBER m_taps NOTIFY tapped)
+    Q_PROPERTY(bool tapSawPopup MEMBER m_tapSawPopup NOTIFY tapped)
+public:
+    /// Everything back to a closed island on a screen without a notch, with nothing to show.
+    Q_INVOKABLE void reset() {
+        auto &island = Island::instance();
+        island.setOpen(false, springs::none);
+        island.hidePopup();
+        island.setNudge(std::nullopt, springs::none);
+        island.showBadge(Badge{}, 0.001);
+        fake().clock.advance(std::chrono::milliseconds(10)); // the badge's time runs out
+        fake().reset();
+        island.setScreen(QSizeF(0, 0), 24);
+        island.setNow(fake().clock.now());
+        island.setTab(Tab::home);
+        MusicCenter::instance().setPlaying(false);
+        MusicCenter::instance().setSong({}, {}, {});
+        CountdownTimer::instance().stop();
+        TermCenter::instance().reschedule();
+        auto &prefs = Prefs::instance();
+        prefs.setOrder({});
+        prefs.setHidden({});
+        prefs.setShowClock(true);
+        prefs.setPalette(u"black"_s);
+        prefs.setGlass(true);
+        ToolsModel::instance().load({});
+        m_taps = 0;
+        m_tapSawPopup = false;
+        Q_EMIT tapped();
+    }
+    Q_INVOKABLE void advance(int ms) {
+        fake().clock.advance(std::chrono::milliseconds(ms));
+        Island::instance().setNow(fake().clock.now());
+    }
+    Q_INVOKABLE void setLooks(bool still, bool opaque) { fake().accessibility.set(still, opaque); }
+    Q_INVOKABLE void setNotch(double width, double height, double bar) {
+        Island::instance().setScreen(QSizeF(width, height), bar);
+    }
+    Q_INVOKABLE void playMusic(const QString &title) {
+        MusicCenter::instance().setSong(title, u"Artist"_s, {});
+        MusicCenter::instance().setPlaying(true);
+    }
+    Q_INVOKABLE void startCountdown(int minutes) {
+        CountdownTimer::instance().start(minutes, CountdownTimer::Phase::plain);
+    }
+    Q_INVOKABLE void showBadge(const QString &icon, const QString &text, double level) {
+        Island::instance().showBadge(Badge{icon, text, level < 0 ? std::nullopt : std::optional<double>(level)}, 3);
+    }
+    /// A card; with `tappable` its tap action counts taps and notes whether the card was still up.
+    Q_INVOKABLE void showPopup(const QString &title, const QString &action, bool tappable) {
+        std::function<void()> go;
+        if (tappable)
+            go = [this] {
+                ++m_taps;
+                m_tapSawPopup = Island::instance().hasPopup();
+                Q_EMIT tapped();
+            };
+        Popup card{u"hand.raised.fill"_s, title, u"The message of the card"_s, std::nullopt,
+                   action.isEmpty() ? std::nullopt : std::optional<QString>(action)};
+        Island::instance().showPopup(card, go, 6);
+    }
+    Q_INVOKABLE void showNudge() { Island::instance().setNudge(Nudge::water, springs::nudgeShow); }
+    Q_INVOKABLE void markUnseen(const QString &tty) { TermCenter::instance().markUnseen(tty); }
+    Q_INVOKABLE int shelfCount() const { return ShelfStore::instance().count(); }
+    Q_INVOKABLE int toolFiles() const { return int(ToolsModel::instance().files().size()); }
+    Q_INVOKABLE void open(const QString &tab) {
+        if (const auto t = tabs::fromRaw(tab))
+            Island::instance().setTab(*t);
+        Island::instance().setOpen(true, springs::open);
+    }
+Q_SIGNALS:
+    void tapped();
+
+private:
+    int m_taps = 0;
+    bool m_tapSawPopup = false;
+};
+
+void registerFixture() {
+    qmlRegisterSingletonType<Fixture>("Velmorix.ViewTest", 1, 0, "Fixture",
+                                      [](QQmlEngine *, QJSEngine *) -> QObject * { return new Fixture; });
+}
+Q_CONSTRUCTOR_FUNCTION(registerFixture)
+
+} // namespace
+
+#include "viewfixture.moc"
