@@ -90,6 +90,32 @@ QString lastPathComponent(const QString &path) {
     return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
 }
 
+/// Whether the JSON text nests arrays and objects at most `limit` deep. Copying or writing a
+/// deeper value recurses once per level, and an event nested a hundred thousand levels deep
+/// would overflow the stack; no agent sends anything near the limit.
+bool shallowEnough(const QByteArray &text, int limit = 512) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 void play(const QString &name) { platform::sounds().play(name); }
 
 QDateTime now() { return platform::clock().now(); }
@@ -343,7 +369,8 @@ void AgentHub::reportPortBusy() {
 HookServer::CloseAction AgentHub::handleHook(Agent agent, const QString &app, const QString &tty,
                                              const QByteArray &body, HookServer::Reply reply) {
     const auto noop = [] {};
-    const nlohmann::json event = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    const nlohmann::json event = shallowEnough(body) ? nlohmann::json::parse(body.begin(), body.end(), nullptr, false)
+                                                     : nlohmann::json(nlohmann::json::value_t::discarded);
     const auto sessionId = event.is_object() ? text(event, "session_id") : std::nullopt;
     const auto name = event.is_object() ? text(event, "hook_event_name") : std::nullopt;
     if (!sessionId || !name) {
