@@ -43,7 +43,11 @@ public:
         CountdownTimer::instance().stop();
         TermCenter::instance().reschedule();
         CalendarStore::instance().setMeetings({});
-        for (const QString &id : std::exchange(m_sessions, {}))
+        // Every session, also those of earlier test files (each file has a fixture of its own).
+        QStringList ids;
+        for (const AgentSession &session : AgentHub::instance().sessions())
+            ids << session.id;
+        for (const QString &id : ids)
             AgentHub::instance().forget(id);
         auto &prefs = Prefs::instance();
         prefs.setOrder({});
@@ -113,7 +117,6 @@ public:
         s.state = state == u"waiting"_s ? AgentSession::State::waiting : AgentSession::State::working;
         s.at = fake().clock.now();
         AgentHub::instance().storeSession(s);
-        m_sessions << id;
     }
     Q_INVOKABLE void markUnseen(const QString &tty) { TermCenter::instance().markUnseen(tty); }
     Q_INVOKABLE int shelfCount() const { return ShelfStore::instance().count(); }
@@ -129,7 +132,6 @@ Q_SIGNALS:
 private:
     int m_taps = 0;
     bool m_tapSawPopup = false;
-    QStringList m_sessions;
 };
 
 void registerFixture() {

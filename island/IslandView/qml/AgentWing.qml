@@ -49,8 +49,10 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: root.needs ? qsTr("An agent needs you") : root.unseen > 0 ? qsTr("A terminal finished") : qsTr("Agent working")
             Pulse {
+                objectName: "agentPulse"
                 target: sign
-                running: !root.needs && root.unseen === 0 && !root.still
+                // Only while the sign shows: a hidden animation would still wake the island each frame.
+                running: root.visible && !root.needs && root.unseen === 0 && !root.still
             }
         }
     }

@@ -34,8 +34,10 @@ Item {
         color: root.colors[0]
         scale: Assistant.state === root.listening ? 1 + Assistant.level * 0.3 : 1
         Pulse {
+            objectName: "assistantPulse"
             target: stateSign
-            running: Assistant.state !== root.listening && !root.still
+            // Only while the sign shows: a hidden animation would still wake the island each frame.
+            running: root.visible && Assistant.state !== root.listening && !root.still
         }
     }
 }

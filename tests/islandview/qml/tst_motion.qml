@@ -35,6 +35,21 @@ TestCase {
         return item;
     }
 
+    // With nothing to show, nothing animates: the closed island stays quiet between clock ticks.
+    function test_quietWhenThereIsNothingToShow() {
+        verify(!root.moving);
+        for (const name of ["assistantPulse", "agentPulse"]) {
+            const pulse = findChild(root, name);
+            verify(pulse, "no " + name);
+            verify(!pulse.running, name + " runs while hidden");
+        }
+    }
+
+    function test_workingAgentsPulse() {
+        Fixture.addSession("claude-a", "working");
+        tryVerify(() => findChild(root, "agentPulse").running);
+    }
+
     function test_sizeFollowsWithSpring() {
         const body = child("body");
         compare(body.width, 148);
