@@ -8,6 +8,7 @@
 #include "prefs.h"
 #include "testmain.h"
 
+#include <QtCore/QDir>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -203,8 +204,12 @@ private Q_SLOTS:
         QTRY_VERIFY(find(tab, u"linkCards"_s));
         QCOMPARE(textOf(tab, u"error"_s), u"That isn't the .claude folder."_s);
         shot(u"agents-link-cards"_s);
-        QVERIFY(find(tab, u"connect"_s));
         QVERIFY(!find(tab, u"sessions"_s));
+        // "Connect" asks for the folder (the fake answers as if cancelled) and clears the error
+        click(u"connect"_s);
+        QTRY_COMPARE(platform::fake().folderPicker.requests.size(), 1);
+        QCOMPARE(platform::fake().folderPicker.requests.first().start, QDir::homePath() + u"/.claude"_s);
+        QTRY_VERIFY(!find(tab, u"error"_s));
         QVERIFY(!find(tab, u"waiting"_s));
     }
 

@@ -143,7 +143,9 @@ private Q_SLOTS:
         auto &hub = AgentHub::instance();
         hub.setError(u"an earlier failure"_s);
         platform::fake().folderPicker.answer = claudeFolder();
-        hub.connectAgent(u"claude"_s);
+        hub.connectAgent(u"claude"_s); // from a button: once the click has been handled
+        QVERIFY(platform::fake().folderPicker.requests.isEmpty());
+        QTRY_COMPARE(platform::fake().folderPicker.requests.size(), 1);
         // the port may be busy for a moment (another program's); the link itself did not fail
         QVERIFY2(hub.errorText().isEmpty() || hub.errorText().startsWith(u"Port "_s), qPrintable(hub.errorText()));
         const auto &asked = platform::fake().folderPicker.requests;
