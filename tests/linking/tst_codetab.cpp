@@ -116,6 +116,19 @@ private Q_SLOTS:
         tab = nullptr;
     }
 
+    void theOpenIslandShowsItForCode() {
+        QQmlComponent c(view->engine());
+        c.setData("import QtQuick\nimport Velmorix.IslandView\n"
+                  "Loader { width: 680; height: 234; source: IslandViews.tabView(\"code\") }",
+                  {});
+        std::unique_ptr<QObject> loader(c.create());
+        QVERIFY2(loader, qPrintable(c.errorString()));
+        QTRY_COMPARE(loader->property("status").toInt(), 1); // Loader.Ready
+        auto *item = loader->property("item").value<QQuickItem *>();
+        QVERIFY(item);
+        QVERIFY(item->property("sections").isValid()); // the code tab, not the empty state
+    }
+
     void twoRequestsShowOneCardThenTheNext() {
         auto first = request("s1", "Bash", R"({"command":"rm -rf build","description":"Clean the build"})");
         auto second = request("s1", "Edit", R"({"file_path":"src/main.cpp","old_string":"a","new_string":"b"})");
@@ -248,7 +261,7 @@ private Q_SLOTS:
         QTRY_COMPARE(list->property("count").toInt(), 5);
         QTRY_VERIFY(find(tab, u"title"_s));
         QCOMPARE(textOf(tab, u"title"_s), u"waits"_s); // the first row
-        Island::instance().setNow(clock.now()); // the island's clock ticks while it is open
+        Island::instance().setNow(clock.now());        // the island's clock ticks while it is open
         QTRY_COMPARE(textOf(tab, u"age"_s), u"45 sec. ago"_s);
         shot(u"agents-sessions"_s);
 
