@@ -286,10 +286,11 @@ void IslandController::updateRegions() {
     const double shoulder = island.isOpen() ? 10 : 6;
     const QRegion outline(placement::notchPath(body, island.cornerRadius(), shoulder).toFillPolygon().toPolygon());
     // Growing shows at once; shrinking waits until the views' springs have settled.
-    if (!m_panel->bounding().isEmpty() && !outline.contains(m_panel->bounding().boundingRect())) {
-        m_keepOutline = m_keepOutline.united(m_panel->bounding());
+    if (!m_outline.subtracted(outline).isEmpty()) {
+        m_keepOutline = m_keepOutline.united(m_outline);
         m_shrink.start(settle);
     }
+    m_outline = outline;
     QRegion input;
     if (island.isOpen())
         input = QRegion(body.toAlignedRect());

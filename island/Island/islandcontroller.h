@@ -114,6 +114,7 @@ private:
     platform::Timer m_shrink;
     /// The outline the views may still be drawing in while they shrink.
     QRegion m_keepOutline;
+    QRegion m_outline; // the island's outline in its current state
 };
 
 } // namespace velmorix

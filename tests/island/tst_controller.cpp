@@ -159,6 +159,11 @@ private Q_SLOTS:
         QVERIFY(!island().isOpen());
         QCOMPARE(island().openSpring(), springs::close);
         QVERIFY(controller().panel()->input().isEmpty());
+        // The outline shrinks once the views' springs have settled.
+        QCOMPARE(controller().panel()->bounding().boundingRect().width(), 720 + 2 * 10);
+        advance(1.0);
+        QCOMPARE(controller().panel()->bounding().boundingRect().height(), 37);
+        QVERIFY(controller().panel()->bounding().boundingRect().width() <= 256 + 2 * 6);
     }
 
     void comingBackCancelsTheClose() {

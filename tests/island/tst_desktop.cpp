@@ -196,6 +196,28 @@ private Q_SLOTS:
         d.sync();
     }
 
+    void clickIntoTheIslandTakesTheKeyboard() {
+        auto &island = Island::instance();
+        auto &controller = IslandController::instance();
+        const xcb_window_t other = d.window(QRect(100, 500, 400, 300), true);
+        QTRY_COMPARE(d.focus(), other);
+        d.moveTo(960, 700);
+        d.moveTo(960, 10);
+        QTRY_VERIFY_WITH_TIMEOUT(island.isOpen(), 3000);
+        QCOMPARE(d.focus(), other); // hovering takes no focus
+        d.moveTo(960, 100);
+        d.button(true);
+        d.button(false);
+        QTRY_VERIFY(controller.focused());
+        QCOMPARE(d.focus(), m_panel);
+        QVERIFY(island.isOpen());
+        d.moveTo(960, 700);
+        QTRY_VERIFY_WITH_TIMEOUT(!island.isOpen(), 3000);
+        QTRY_COMPARE(d.focus(), other); // handed back on closing
+        xcb_destroy_window(d.c, other);
+        d.sync();
+    }
+
     void islandKeys() {
         // Keycodes of Xvfb's default (evdev, us) keymap.
         constexpr xcb_keycode_t escape = 9, tab = 23, w = 25, control = 37, shift = 50, three = 12;
