@@ -1,4 +1,5 @@
 #include "agenthub.h"
+#include "eventjson.h"
 
 #include "hooks.h"
 #include "hooktexts.h"
@@ -68,17 +69,8 @@ bool writeKeyFile(const QString &key) {
     return f.commit();
 }
 
-const nlohmann::json *member(const nlohmann::json &object, const char *key) {
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-std::optional<QString> text(const nlohmann::json &object, const char *key) {
-    const auto *v = member(object, key);
-    if (!v || !v->is_string())
-        return std::nullopt;
-    return QString::fromStdString(v->get<std::string>());
-}
+using eventjson::member;
+using eventjson::text;
 
 QString lastPathComponent(const QString &path) {
     qsizetype end = path.size();

@@ -153,6 +153,7 @@ public:
     std::optional<QString> pickFolder(Agent agent);
     /// Asks for the folder, installs the hooks there, keeps the folder and links the agent.
     void connectAgent(Agent agent);
+    /// The same, once the caller's event has been handled.
     Q_INVOKABLE void connectAgent(const QString &agent);
     /// Takes the hooks out of the kept folder, unlinks the agent and forgets its sessions.
     void disconnectAgent(Agent agent);

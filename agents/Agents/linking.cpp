@@ -139,8 +139,11 @@ void AgentHub::connectAgent(Agent agent) {
 }
 
 void AgentHub::connectAgent(const QString &agent) {
+    // From a button in the island: the dialog's own event loop would run while the island, and
+    // the button that called, are taken down. Ask once the click has been handled.
     if (const auto a = agents::fromRaw(agent))
-        connectAgent(*a);
+        QMetaObject::invokeMethod(
+            this, [this, a] { connectAgent(*a); }, Qt::QueuedConnection);
 }
 
 void AgentHub::disconnectAgent(Agent agent) {

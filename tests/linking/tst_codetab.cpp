@@ -1,5 +1,6 @@
 // The code tab as the user sees it: the approval card and the agents page, drawn offscreen on
 // the real hub, answered with the mouse.
+#include "../agents/hookclient.h"
 #include "agenthub.h"
 #include "codelook.h"
 #include "hooks.h"
@@ -8,6 +9,7 @@
 #include "prefs.h"
 #include "testmain.h"
 
+#include <QtCore/QDir>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -75,7 +77,10 @@ class TestCodeTab : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { Language::instance().apply(); }
+    void initTestCase() {
+        test::holdHookPort(); // the port is one per machine, shared with other checkouts' runs
+        Language::instance().apply();
+    }
 
     void init() {
         platform::fake().reset();
@@ -113,6 +118,19 @@ private Q_SLOTS:
     void cleanup() {
         view.reset();
         tab = nullptr;
+    }
+
+    void theOpenIslandShowsItForCode() {
+        QQmlComponent c(view->engine());
+        c.setData("import QtQuick\nimport Velmorix.IslandView\n"
+                  "Loader { width: 680; height: 234; source: IslandViews.tabView(\"code\") }",
+                  {});
+        std::unique_ptr<QObject> loader(c.create());
+        QVERIFY2(loader, qPrintable(c.errorString()));
+        QTRY_COMPARE(loader->property("status").toInt(), 1); // Loader.Ready
+        auto *item = loader->property("item").value<QQuickItem *>();
+        QVERIFY(item);
+        QVERIFY(item->property("sections").isValid()); // the code tab, not the empty state
     }
 
     void twoRequestsShowOneCardThenTheNext() {
@@ -203,8 +221,12 @@ private Q_SLOTS:
         QTRY_VERIFY(find(tab, u"linkCards"_s));
         QCOMPARE(textOf(tab, u"error"_s), u"That isn't the .claude folder."_s);
         shot(u"agents-link-cards"_s);
-        QVERIFY(find(tab, u"connect"_s));
         QVERIFY(!find(tab, u"sessions"_s));
+        // "Connect" asks for the folder (the fake answers as if cancelled) and clears the error
+        click(u"connect"_s);
+        QTRY_COMPARE(platform::fake().folderPicker.requests.size(), 1);
+        QCOMPARE(platform::fake().folderPicker.requests.first().start, QDir::homePath() + u"/.claude"_s);
+        QTRY_VERIFY(!find(tab, u"error"_s));
         QVERIFY(!find(tab, u"waiting"_s));
     }
 
@@ -243,7 +265,7 @@ private Q_SLOTS:
         QTRY_COMPARE(list->property("count").toInt(), 5);
         QTRY_VERIFY(find(tab, u"title"_s));
         QCOMPARE(textOf(tab, u"title"_s), u"waits"_s); // the first row
-        Island::instance().setNow(clock.now()); // the island's clock ticks while it is open
+        Island::instance().setNow(clock.now());        // the island's clock ticks while it is open
         QTRY_COMPARE(textOf(tab, u"age"_s), u"45 sec. ago"_s);
         shot(u"agents-sessions"_s);
 

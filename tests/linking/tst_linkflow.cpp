@@ -1,5 +1,6 @@
 // Linking an agent through the hub, and one permission request end to end: the hook command
 // that linking wrote, run by bash, waits for the code tab's answer.
+#include "../agents/hookclient.h"
 #include "agenthub.h"
 #include "hookfiles.h"
 #include "hooks.h"
@@ -107,7 +108,10 @@ class TestLinkFlow : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { Language::instance().apply(); }
+    void initTestCase() {
+        test::holdHookPort(); // the port is one per machine, shared with other checkouts' runs
+        Language::instance().apply();
+    }
 
     void init() {
         platform::fake().reset();
@@ -143,7 +147,9 @@ private Q_SLOTS:
         auto &hub = AgentHub::instance();
         hub.setError(u"an earlier failure"_s);
         platform::fake().folderPicker.answer = claudeFolder();
-        hub.connectAgent(u"claude"_s);
+        hub.connectAgent(u"claude"_s); // from a button: once the click has been handled
+        QVERIFY(platform::fake().folderPicker.requests.isEmpty());
+        QTRY_COMPARE(platform::fake().folderPicker.requests.size(), 1);
         // the port may be busy for a moment (another program's); the link itself did not fail
         QVERIFY2(hub.errorText().isEmpty() || hub.errorText().startsWith(u"Port "_s), qPrintable(hub.errorText()));
         const auto &asked = platform::fake().folderPicker.requests;

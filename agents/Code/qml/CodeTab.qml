@@ -24,6 +24,9 @@ Item {
 
     // One card for the oldest request; the model changes only with its id, so a new request
     // gets a new card.
+    /// The section whose page is shown: one that does not exist yet shows the agents page.
+    readonly property string shown: sections.some(s => s.part === hub.part) ? hub.part : "agents"
+
     Repeater {
         id: card
         model: root.cardId !== "" ? [root.cardId] : []
@@ -62,7 +65,7 @@ Item {
                     delegate: Pill {
                         required property var modelData
                         text: modelData.title
-                        on: root.hub.part === modelData.part
+                        on: root.shown === modelData.part
                         Accessible.selected: on
                         onClicked: root.hub.part = modelData.part
                     }

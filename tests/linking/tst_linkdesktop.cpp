@@ -1,0 +1,136 @@
+// Linking claude on the desktop: the real folder dialog under Xvfb chooses ~/.claude, the hook
+// command written there runs in bash and waits for "Allow once" in the code tab, and unlinking
+// takes the entries out again.
+#include "../agents/hookclient.h"
+#include "agenthub.h"
+#include "hookfiles.h"
+#include "hooks.h"
+#include "language.h"
+#include "platform/linux/linuxfolderpicker.h"
+#include "prefs.h"
+#include "testmain.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QTimer>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickView>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QPushButton>
+
+using namespace velmorix;
+using namespace Qt::StringLiterals;
+using nlohmann::json;
+
+namespace {
+
+json readJson(const QString &path) {
+    const QByteArray bytes = test::readFile(path);
+    return json::parse(bytes.constBegin(), bytes.constEnd());
+}
+
+QString ownCommand(const json &root, const char *event) {
+    for (const json &group : root["hooks"][event])
+        for (const json &h : group["hooks"])
+            if (Hooks::isOwnHandler(h))
+                return QString::fromStdString(h["command"].get<std::string>());
+    return {};
+}
+
+QQuickItem *find(QQuickItem *root, const QString &name) {
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem *found = find(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestLinkDesktop : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::holdHookPort(); // the port is one per machine, shared with other checkouts' runs
+        Language::instance().apply();
+        Prefs::instance().setLanguage(u"en"_s);
+        platform::current().set<platform::FolderPicker>(std::make_unique<platform::LinuxFolderPicker>());
+    }
+
+    void claudeIsLinkedAndAskedFromTheIsland() {
+        const QString folder = QDir::homePath() + u"/.claude"_s;
+        QDir().mkpath(folder);
+        test::writeFile(folder + u"/settings.json"_s, R"({"model": "opus"})");
+
+        // the user presses "Connect" in the dialog, which opened on ~/.claude
+        QString shown;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            shown = dialog->directory().absolutePath();
+            auto *box = dialog->findChild<QDialogButtonBox *>();
+            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+        });
+        poll.start();
+        auto &hub = AgentHub::instance();
+        hub.connectAgent(Agent::claude);
+        QCOMPARE(shown, folder);
+        QCOMPARE(hub.linkedList(), QStringList{u"claude"_s});
+        const json settings = readJson(folder + u"/settings.json"_s);
+        QCOMPARE(settings["model"].get<std::string>(), "opus");
+        QCOMPARE(test::readFile(folder + u"/settings.json.velmorix-backup"_s), QByteArray(R"({"model": "opus"})"));
+
+        // another checkout's test may hold the port for a while; the server retries every 20 s
+        QDeadlineTimer deadline(60000);
+        while (!hub.server().listening() && !deadline.hasExpired()) {
+            QTest::qWait(50);
+            if (hub.server().retryPending())
+                platform::fake().clock.advance(20.0);
+        }
+        QVERIFY(hub.server().listening());
+
+        QQuickView view;
+        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent c(view.engine());
+        c.setData("import Velmorix.Code\nCodeTab { width: 680; height: 234 }", {});
+        auto *tab = qobject_cast<QQuickItem *>(c.create());
+        QVERIFY2(tab, qPrintable(c.errorString()));
+        view.setContent({}, &c, tab);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        QProcess hook;
+        hook.start(u"bash"_s, {u"-c"_s, ownCommand(settings, "PermissionRequest")});
+        QVERIFY(hook.waitForStarted());
+        hook.write(R"({"session_id":"d1","hook_event_name":"PermissionRequest","cwd":"/srv/site",)"
+                   R"("tool_name":"Bash","tool_input":{"command":"make deploy"}})");
+        hook.closeWriteChannel();
+        QTRY_VERIFY(find(tab, u"allowOnce"_s));
+        QVERIFY(hook.state() == QProcess::Running); // waiting for the answer
+        platform::fake().clock.advance(0.8);
+        QQuickItem *allow = find(tab, u"allowOnce"_s);
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          allow->mapToScene(QPointF(allow->width() / 2, allow->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT((platform::fake().clock.advance(0.1), hook.state() == QProcess::NotRunning), 10000);
+        QCOMPARE(hook.exitCode(), 0);
+        QCOMPARE(hook.readAllStandardOutput(), Hooks::decisionReply(true));
+        delete tab;
+
+        hub.disconnectAgent(Agent::claude);
+        QVERIFY(readJson(folder + u"/settings.json"_s) == json::parse(R"({"model": "opus"})"));
+        QVERIFY(hub.linked().isEmpty());
+    }
+};
+
+VELMORIX_WIDGETS_TEST_MAIN(TestLinkDesktop)
+#include "tst_linkdesktop.moc"
