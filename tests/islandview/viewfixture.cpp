@@ -121,6 +121,7 @@ public:
     Q_INVOKABLE void markUnseen(const QString &tty) { TermCenter::instance().markUnseen(tty); }
     Q_INVOKABLE int shelfCount() const { return ShelfStore::instance().count(); }
     Q_INVOKABLE int toolFiles() const { return int(ToolsModel::instance().files().size()); }
+    Q_INVOKABLE void close() { Island::instance().setOpen(false, springs::close); }
     Q_INVOKABLE void open(const QString &tab) {
         if (const auto t = tabs::fromRaw(tab))
             Island::instance().setTab(*t);
