@@ -2,6 +2,7 @@
 // as the QML singleton Fixture of the module Velmorix.ViewTest.
 #include "agents/Agents/agenthub.h"
 #include "agents/Terminals/termcenter.h"
+#include "assistant/assistant.h"
 #include "clipboard/shelfstore.h"
 #include "island.h"
 #include "media/musiccenter.h"
@@ -43,6 +44,9 @@ public:
         CountdownTimer::instance().stop();
         TermCenter::instance().reschedule();
         CalendarStore::instance().setMeetings({});
+        Assistant::instance().setState(Assistant::State::idle);
+        Assistant::instance().setLevel(0);
+        Assistant::instance().setBrain(Brain::apple);
         // Every session, also those of earlier test files (each file has a fixture of its own).
         QStringList ids;
         for (const AgentSession &session : AgentHub::instance().sessions())
@@ -101,6 +105,19 @@ public:
         Island::instance().showPopup(card, go, 6);
     }
     Q_INVOKABLE void showNudge() { Island::instance().setNudge(Nudge::water, springs::nudgeShow); }
+    /// The assistant in a state ("listening", "thinking", "speaking") with a provider.
+    Q_INVOKABLE void assistant(const QString &state, double level, const QString &brain) {
+        const auto s = state == u"listening"_s  ? Assistant::State::listening
+                       : state == u"thinking"_s ? Assistant::State::thinking
+                                                : Assistant::State::speaking;
+        Brain b = Brain::apple;
+        for (Brain c : {Brain::apple, Brain::claude, Brain::gpt, Brain::gemini})
+            if (brainRaw(c) == brain)
+                b = c;
+        Assistant::instance().setBrain(b);
+        Assistant::instance().setLevel(level);
+        Assistant::instance().setState(s);
+    }
     /// A meeting starting `minutes` from now, for half an hour, with or without a join link.
     Q_INVOKABLE void addMeeting(int minutes, bool link) {
         const QDateTime start = fake().clock.now().addSecs(minutes * 60);

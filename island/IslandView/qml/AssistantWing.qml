@@ -15,6 +15,7 @@ Item {
     readonly property var colors: IslandViews.brainColors(Assistant.brain)
 
     IconTile {
+        objectName: "assistantTile"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         size: 20
