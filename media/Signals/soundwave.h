@@ -25,6 +25,13 @@ public:
     [[nodiscard]] QList<float> barList() const {
         return m_bars ? QList<float>(m_bars->begin(), m_bars->end()) : QList<float>();
     }
+    /// Publishes the latest band levels, or none (the level tap and tests).
+    void setBars(const std::optional<std::array<float, 4>> &bars) {
+        if (bars == m_bars)
+            return;
+        m_bars = bars;
+        Q_EMIT barsChanged();
+    }
     /// Starts or stops the level tap by "realWave" and whether music plays; runs again whenever
     /// "realWave" is assigned. (There is no tap yet: nothing starts.)
     void update() {}

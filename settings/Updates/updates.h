@@ -21,6 +21,13 @@ public:
     [[nodiscard]] const std::optional<QString> &ready() const { return m_ready; }
     /// `ready` for QML: empty when none waits.
     [[nodiscard]] QString readyText() const { return m_ready.value_or(QString()); }
+    /// Records the update that waits, or none (the updater's delegate and tests).
+    void setReady(const std::optional<QString> &version) {
+        if (version == m_ready)
+            return;
+        m_ready = version;
+        Q_EMIT readyChanged();
+    }
 
     /// Starts the updater. (There is no updater yet: nothing starts.)
     void startUpdater() {}

@@ -5,11 +5,13 @@
 #include "assistant/assistant.h"
 #include "clipboard/shelfstore.h"
 #include "island.h"
+#include "media/Signals/soundwave.h"
 #include "media/musiccenter.h"
 #include "organiser/calendarstore.h"
 #include "organiser/countdowntimer.h"
 #include "platform/fake/fakeplatform.h"
 #include "prefs.h"
+#include "settings/Updates/updates.h"
 #include "tools/toolsmodel.h"
 
 #include <QtCore/QDir>
@@ -44,6 +46,8 @@ public:
         CountdownTimer::instance().stop();
         TermCenter::instance().reschedule();
         CalendarStore::instance().setMeetings({});
+        Updates::instance().setReady(std::nullopt);
+        SoundWave::instance().setBars(std::nullopt);
         Assistant::instance().setState(Assistant::State::idle);
         Assistant::instance().setLevel(0);
         Assistant::instance().setBrain(Brain::apple);
@@ -117,6 +121,12 @@ public:
         Assistant::instance().setBrain(b);
         Assistant::instance().setLevel(level);
         Assistant::instance().setState(s);
+    }
+    Q_INVOKABLE void setUpdate(const QString &version) {
+        Updates::instance().setReady(version.isEmpty() ? std::nullopt : std::optional<QString>(version));
+    }
+    Q_INVOKABLE void setLevels(double a, double b, double c, double d) {
+        SoundWave::instance().setBars(std::array<float, 4>{float(a), float(b), float(c), float(d)});
     }
     /// A meeting starting `minutes` from now, for half an hour, with or without a join link.
     Q_INVOKABLE void addMeeting(int minutes, bool link) {

@@ -27,6 +27,7 @@ Item {
 
     Rectangle {
         id: mark
+        objectName: "updateMark"
         x: root.width / 2 + 6.5 - width / 2 + 3
         y: root.height / 2 - 6.5 - height / 2 - 2
         width: 7

@@ -65,6 +65,17 @@ TestCase {
         }
     }
 
+    function test_barsFollowTheBands() {
+        Fixture.playMusic("Song");
+        Fixture.setLevels(0.2, 0.4, 0.6, 0.8);
+        // The fifth bar repeats the second band at half weight; none is below 3 points.
+        const heights = [3, 0.4 * 0.85 * 15, 0.6 * 15, 0.8 * 0.8 * 15, 3];
+        for (let i = 0; i < 5; ++i) {
+            const bar = findChild(root, "bar" + i);
+            tryVerify(() => Math.abs(bar.height - heights[i]) < 0.05, 2000, "bar " + i + ": " + bar.height);
+        }
+    }
+
     function test_sizeFollowsWithSpring() {
         const body = child("body");
         compare(body.width, 148);

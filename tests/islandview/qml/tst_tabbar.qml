@@ -138,6 +138,18 @@ TestCase {
         compare(selected.count, 1);
     }
 
+    function test_gearTellsOfAWaitingUpdate() {
+        make(0);
+        const gear = findChild(bar, "gear");
+        compare(gear.help, "Settings");
+        Fixture.setUpdate("1.4.2");
+        compare(gear.help, "Settings, update 1.4.2 is ready");
+        tryCompare(findChild(gear, "updateMark"), "scale", 1);
+        Fixture.setUpdate("");
+        compare(gear.help, "Settings");
+        tryCompare(findChild(gear, "updateMark"), "scale", 0);
+    }
+
     function test_quickDragDoesNotLift() {
         make(0);
         const from = centre(button("home"));
