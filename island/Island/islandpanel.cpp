@@ -42,8 +42,8 @@ IslandPanel::IslandPanel(QQmlEngine *engine)
     m_view->setColor(Qt::transparent);
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(800, 366);
-    m_view->installEventFilter(this);
-    // Shortcut overrides go to the focused item, not the window: watch them application-wide.
+    // Shortcut overrides go to the focused item, not the window: the window's events are read
+    // application-wide (each once: a window filter as well would see them twice).
     QCoreApplication::instance()->installEventFilter(this);
     const QString root = QString::fromLatin1(rootUrl);
     const bool hasRoot = QFile::exists(u":"_s + root.mid(4));
