@@ -160,22 +160,30 @@ void X11Pointer::readEvents() {
 bool X11Pointer::dragHasFiles() const {
     if (!m_c || !m_xdndSelection)
         return false;
+    // One drag's types do not change: once its list was read, it is not asked again.
+    if (m_filesKnownFor == m_changeCount)
+        return m_files;
     auto *owner = xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, m_xdndSelection), nullptr);
     const xcb_window_t window = owner ? owner->owner : XCB_NONE;
     std::free(owner);
+    drainLater();
     if (window == XCB_NONE)
         return false;
     auto *types =
         xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, window, m_xdndTypeList, XCB_ATOM_ATOM, 0, 1024), nullptr);
     bool files = false;
-    if (types && types->format == 32) {
+    const bool listed = types && types->format == 32;
+    if (listed) {
         const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(types));
         const int n = xcb_get_property_value_length(types) / 4;
         for (int i = 0; i < n && !files; ++i)
             files = atoms[i] == m_uriList;
     }
     std::free(types);
-    drainLater();
+    if (listed) { // a source may list its types just after taking the selection
+        m_filesKnownFor = m_changeCount;
+        m_files = files;
+    }
     return files;
 }
 

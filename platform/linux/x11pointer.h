@@ -37,6 +37,8 @@ private:
     quint32 m_xdndTypeList = 0;
     quint32 m_uriList = 0;
     int m_changeCount = 0;
+    mutable int m_filesKnownFor = -1; // the drag whose types were read
+    mutable bool m_files = false;
     /// The left button is down (from the raw events: a press before start() is not known).
     bool m_leftHeld = false;
     bool m_started = false;
