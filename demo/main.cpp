@@ -1,12 +1,14 @@
-// velmorix-demo: the island's views on the fake platform with canned data (a song playing, a
-// finished terminal, a countdown), in a window with a desktop behind it.
+// velmorix-demo: the island's views on the fake platform with canned data (a song playing, an
+// agent waiting, a countdown), in a window with a desktop behind it. Settings and data go to a
+// temporary folder, never to the user's own.
 //
-//   velmorix-demo [--state closed|clock|music|timer|badge|agents|popup|popup-plain|nudge|open]
+//   velmorix-demo [--state closed|music|timer|badge|agents|terminal|popup|popup-plain|nudge|open]
 //                 [--tab TAB] [--notch] [--palette ID] [--no-glass] [--still] [--turkish]
 //
-// Keys: 0 nothing, 1 music, 2 countdown, 3 badge, 4 agents, 5 popup with an action, 6 popup
-// without one, 7 health card, O open or close, Left/Right the previous or next tab, N notch on or
-// off, P the next palette, Q quit.
+// Keys: 0 nothing, 1 music, 2 countdown, 3 badge, 4 an agent waiting, 5 popup with an action,
+// 6 popup without one, 7 health card, 8 a finished terminal, O open or close, Left/Right the previous or next tab, N
+// notch on or off, P the next palette, Q quit.
+#include "agents/Agents/agenthub.h"
 #include "agents/Terminals/termcenter.h"
 #include "island.h"
 #include "language.h"
@@ -19,6 +21,7 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -72,6 +75,7 @@ public:
         MusicCenter::instance().setPlaying(false);
         CountdownTimer::instance().stop();
         TermCenter::instance().reschedule(); // forgets the unseen terminals
+        AgentHub::instance().forget(u"claude-demo"_s);
     }
 
     void state(const QString &name) {
@@ -87,7 +91,14 @@ public:
             CountdownTimer::instance().start(25, CountdownTimer::Phase::focus);
         else if (name == u"badge"_s)
             island.showBadge(Badge{u"speaker.wave.2.fill"_s, u"60%"_s, 0.6}, 3600);
-        else if (name == u"agents"_s)
+        else if (name == u"agents"_s) {
+            AgentSession waiting;
+            waiting.id = u"claude-demo"_s;
+            waiting.project = u"velmorix-web"_s;
+            waiting.state = AgentSession::State::waiting;
+            waiting.at = platform::fake().clock.now();
+            AgentHub::instance().storeSession(waiting);
+        } else if (name == u"terminal"_s)
             TermCenter::instance().markUnseen(u"pts/3"_s);
         else if (name == u"popup"_s)
             island.showPopup(
@@ -109,9 +120,9 @@ public:
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
         static const QHash<int, QString> keys{
-            {Qt::Key_0, u"closed"_s},      {Qt::Key_1, u"music"_s},  {Qt::Key_2, u"timer"_s},
-            {Qt::Key_3, u"badge"_s},       {Qt::Key_4, u"agents"_s}, {Qt::Key_5, u"popup"_s},
-            {Qt::Key_6, u"popup-plain"_s}, {Qt::Key_7, u"nudge"_s},  {Qt::Key_O, u"open"_s}};
+            {Qt::Key_0, u"closed"_s},   {Qt::Key_1, u"music"_s}, {Qt::Key_2, u"timer"_s},       {Qt::Key_3, u"badge"_s},
+            {Qt::Key_4, u"agents"_s},   {Qt::Key_5, u"popup"_s}, {Qt::Key_6, u"popup-plain"_s}, {Qt::Key_7, u"nudge"_s},
+            {Qt::Key_8, u"terminal"_s}, {Qt::Key_O, u"open"_s}};
         if (keys.contains(key))
             state(keys[key]);
         else if (key == Qt::Key_Left || key == Qt::Key_Right)
@@ -139,6 +150,9 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
+    QTemporaryDir home;
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, (home.path() + u'/' + QString::fromLatin1(name)).toLocal8Bit());
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"velmorix-demo"_s);
     auto &fakes = platform::installFake();

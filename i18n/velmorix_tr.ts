@@ -33,6 +33,46 @@
         </message>
     </context>
     <context>
+        <name>AgentList</name>
+        <message>
+            <source>Waiting for an agent</source>
+            <translation>Ajan bekleniyor</translation>
+        </message>
+        <message>
+            <source>Start a new session in the terminal, it shows up here.
+Codex asks you to trust the hooks once: type /hooks.</source>
+            <translation>Terminalde yeni oturum aç, burada görünür.
+Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
+        </message>
+        <message>
+            <source>Working</source>
+            <translation>Çalışıyor</translation>
+        </message>
+        <message>
+            <source>Needs you</source>
+            <translation>Seni bekliyor</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>Bitti</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>Boşta</translation>
+        </message>
+    </context>
+    <context>
+        <name>AgentRow</name>
+        <message>
+            <source>Brings its terminal to the front</source>
+            <translation>Terminalini öne getirir</translation>
+        </message>
+        <message>
+            <source>Remove from the list</source>
+            <translation>Listeden çıkar</translation>
+        </message>
+    </context>
+    <context>
         <name>AgentWing</name>
         <message>
             <source>An agent needs you</source>
@@ -45,6 +85,21 @@
         <message>
             <source>Agent working</source>
             <translation>Ajan çalışıyor</translation>
+        </message>
+    </context>
+    <context>
+        <name>ApprovalCard</name>
+        <message>
+            <source>Ask in the terminal</source>
+            <translation>Terminalde sor</translation>
+        </message>
+        <message>
+            <source>Deny</source>
+            <translation>Reddet</translation>
+        </message>
+        <message>
+            <source>Allow once</source>
+            <translation>Bir kez izin ver</translation>
         </message>
     </context>
     <context>
@@ -80,6 +135,18 @@
         <message>
             <source>%1 days ago</source>
             <translation>%1 gün önce</translation>
+        </message>
+        <message>
+            <source>Agents</source>
+            <translation>Ajanlar</translation>
+        </message>
+        <message>
+            <source>Catch an error</source>
+            <translation>Hatayı yakala</translation>
+        </message>
+        <message>
+            <source>Drag over an error on the screen. It is copied as a ready prompt. Ctrl+Alt+E</source>
+            <translation>Ekrandaki hatanın üstünden sürükle, hazır istem olarak kopyalansın. Ctrl+Alt+E</translation>
         </message>
     </context>
     <context>
@@ -117,6 +184,25 @@
         <message>
             <source>Velmorix couldn't keep its hook key, so nothing was changed.</source>
             <translation>Velmorix kanca anahtarını saklayamadı, hiçbir şey değiştirilmedi.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LinkCard</name>
+        <message>
+            <source>See when it works, finishes or needs you. Allow commands from here.</source>
+            <translation>Çalıştığını, bitirdiğini, seni beklediğini gör. Komutlara buradan izin ver.</translation>
+        </message>
+        <message>
+            <source>Connect</source>
+            <translation>Bağla</translation>
+        </message>
+        <message>
+            <source>Copy setup prompt</source>
+            <translation>Kurulum istemini kopyala</translation>
+        </message>
+        <message>
+            <source>Paste it into the agent and it sets itself up.</source>
+            <translation>Ajana yapıştır, kurulumu kendisi yapsın.</translation>
         </message>
     </context>
     <context>

@@ -1,4 +1,5 @@
 #include "agenthub.h"
+#include "eventjson.h"
 
 #include "hooks.h"
 #include "hooktexts.h"
@@ -68,17 +69,8 @@ bool writeKeyFile(const QString &key) {
     return f.commit();
 }
 
-const nlohmann::json *member(const nlohmann::json &object, const char *key) {
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-std::optional<QString> text(const nlohmann::json &object, const char *key) {
-    const auto *v = member(object, key);
-    if (!v || !v->is_string())
-        return std::nullopt;
-    return QString::fromStdString(v->get<std::string>());
-}
+using eventjson::member;
+using eventjson::text;
 
 QString lastPathComponent(const QString &path) {
     qsizetype end = path.size();
@@ -88,6 +80,32 @@ QString lastPathComponent(const QString &path) {
     if (trimmed == u"/")
         return trimmed;
     return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
+}
+
+/// Whether the JSON text nests arrays and objects at most `limit` deep. Copying or writing a
+/// deeper value recurses once per level, and an event nested a hundred thousand levels deep
+/// would overflow the stack; no agent sends anything near the limit.
+bool shallowEnough(const QByteArray &text, int limit = 512) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
 }
 
 void play(const QString &name) { platform::sounds().play(name); }
@@ -343,7 +361,8 @@ void AgentHub::reportPortBusy() {
 HookServer::CloseAction AgentHub::handleHook(Agent agent, const QString &app, const QString &tty,
                                              const QByteArray &body, HookServer::Reply reply) {
     const auto noop = [] {};
-    const nlohmann::json event = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    const nlohmann::json event = shallowEnough(body) ? nlohmann::json::parse(body.begin(), body.end(), nullptr, false)
+                                                     : nlohmann::json(nlohmann::json::value_t::discarded);
     const auto sessionId = event.is_object() ? text(event, "session_id") : std::nullopt;
     const auto name = event.is_object() ? text(event, "hook_event_name") : std::nullopt;
     if (!sessionId || !name) {

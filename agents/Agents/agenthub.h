@@ -147,6 +147,20 @@ public:
     /// The server's failure callback: the port is taken.
     void reportPortBusy();
 
+    // Linking an agent (linking.cpp). "connect" would hide QObject::connect, hence the longer names.
+    /// Asks for the agent's folder; none when cancelled, or when it is not the agent's (then
+    /// `error` says so and the island opens on "code").
+    std::optional<QString> pickFolder(Agent agent);
+    /// Asks for the folder, installs the hooks there, keeps the folder and links the agent.
+    void connectAgent(Agent agent);
+    Q_INVOKABLE void connectAgent(const QString &agent);
+    /// Takes the hooks out of the kept folder, unlinks the agent and forgets its sessions.
+    void disconnectAgent(Agent agent);
+    Q_INVOKABLE void disconnectAgent(const QString &agent);
+    /// Puts the setup prompt on the clipboard and links the agent.
+    void copySetupPrompt(Agent agent);
+    Q_INVOKABLE void copySetupPrompt(const QString &agent);
+
     /// One request handed over by the server; returns what to run when the agent gives up.
     HookServer::CloseAction handleHook(Agent agent, const QString &app, const QString &tty, const QByteArray &body,
                                        HookServer::Reply reply);

@@ -156,7 +156,10 @@ private:
             peerClosed();
             break;
         case Phase::done:
-            break; // the close timer ends it
+            // Replied and the client has gone: nothing is left for the close timer to do.
+            if (m_closer.isActive() && m_socket->state() == QAbstractSocket::UnconnectedState)
+                finish();
+            break;
         }
     }
 
@@ -257,8 +260,10 @@ void HookServer::accept() {
 }
 
 HookServer::Request::Result HookServer::parse(const QByteArray &buffer, const QByteArray &key) {
+    // The header block must end within its first 16,384 bytes however the bytes arrived: a long
+    // block that comes in one piece is refused like one that comes in many.
     const qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0)
+    if (end < 0 || end + 4 > maxHeader)
         return buffer.size() > maxHeader ? Request::Result::bad(431) : Request::Result::more();
 
     const QString head = QString::fromUtf8(buffer.constData(), end);

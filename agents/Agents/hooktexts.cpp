@@ -1,4 +1,5 @@
 #include "hooktexts.h"
+#include "eventjson.h"
 
 #include "island.h"
 #include "islandcontroller.h"
@@ -48,19 +49,8 @@ QString graphemePrefix(const QString &text, int count) {
 
 QString str(const nlohmann::json &v) { return QString::fromStdString(v.get<std::string>()); }
 
-const nlohmann::json *member(const nlohmann::json &object, const char *key) {
-    if (!object.is_object())
-        return nullptr;
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-std::optional<QString> text(const nlohmann::json &object, const char *key) {
-    const auto *v = member(object, key);
-    if (!v || !v->is_string())
-        return std::nullopt;
-    return str(*v);
-}
+using eventjson::member;
+using eventjson::text;
 
 /// The last component of a file-system path: "/a/b/" gives "b", "/" stays "/".
 QString lastPathComponent(const QString &path) {

@@ -1,7 +1,10 @@
 #include "linking.h"
 
+#include "agenthub.h"
 #include "hookfiles.h"
+#include "islandcontroller.h"
 #include "prefs.h"
+#include "tab.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -92,3 +95,92 @@ std::optional<QString> rememberedFolder(Agent agent) {
 void forgetFolder(Agent agent) { openSettings()->remove(folderKey(agent)); }
 
 } // namespace velmorix::linking
+
+// The hub's linking operations --------------------------------------------------------------
+
+namespace velmorix {
+
+namespace {
+QString keyLostText() { return Hooks::KeyError().errorDescription(); }
+} // namespace
+
+std::optional<QString> AgentHub::pickFolder(Agent agent) {
+    IslandController::instance().close();
+    const std::optional<QString> folder = platform::folderPicker().pick(linking::folderRequest(agent));
+    if (!folder)
+        return std::nullopt;
+    if (linking::isAgentFolder(agent, *folder))
+        return folder;
+    setError(linking::wrongFolderText(agent));
+    IslandController::instance().open(Tab::code, false);
+    return std::nullopt;
+}
+
+void AgentHub::connectAgent(Agent agent) {
+    setError(std::nullopt);
+    // Hooks written with a key that was not kept would make every request of the agent fail.
+    const std::optional<QString> key = hookKey();
+    if (!key) {
+        setError(keyLostText());
+        IslandController::instance().open(Tab::code, false);
+        return;
+    }
+    const std::optional<QString> folder = pickFolder(agent);
+    if (!folder)
+        return;
+    try {
+        Hooks::install(*folder, agent, *key);
+        linking::rememberFolder(agent, *folder);
+        setLinked(agent, true);
+    } catch (const Hooks::Error &e) {
+        setError(e.errorDescription());
+    }
+    IslandController::instance().open(Tab::code, false);
+}
+
+void AgentHub::connectAgent(const QString &agent) {
+    if (const auto a = agents::fromRaw(agent))
+        connectAgent(*a);
+}
+
+void AgentHub::disconnectAgent(Agent agent) {
+    setError(std::nullopt);
+    if (const std::optional<QString> folder = linking::rememberedFolder(agent)) {
+        try {
+            Hooks::uninstall(*folder, agent);
+        } catch (const Hooks::Error &e) {
+            setError(e.errorDescription());
+            return;
+        }
+    }
+    linking::forgetFolder(agent);
+    setLinked(agent, false);
+    QStringList ids;
+    for (const AgentSession &s : m_sessions)
+        if (s.agent == agent)
+            ids << s.id;
+    for (const QString &id : ids)
+        forget(id);
+}
+
+void AgentHub::disconnectAgent(const QString &agent) {
+    if (const auto a = agents::fromRaw(agent))
+        disconnectAgent(*a);
+}
+
+void AgentHub::copySetupPrompt(Agent agent) {
+    const std::optional<QString> key = hookKey();
+    if (!key) {
+        setError(keyLostText());
+        return;
+    }
+    linking::copySecret(linking::setupPrompt(agent, *key));
+    setLinked(agent, true);
+}
+
+void AgentHub::copySetupPrompt(const QString &agent) {
+    if (const auto a = agents::fromRaw(agent))
+        copySetupPrompt(*a);
+}
+
+} // namespace velmorix

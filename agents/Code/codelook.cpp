@@ -1,7 +1,13 @@
 #include "codelook.h"
 
+#include "agent.h"
+#include "agenthub.h"
+#include "hooktexts.h"
+#include "termcenter.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextBoundaryFinder>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +22,90 @@ qsizetype characterCount(const QString &text) {
         ++n;
     return n;
 }
+using State = AgentSession::State;
+
+/// Where a state stands in the list: the one that needs the user first.
+int rank(State state) {
+    switch (state) {
+    case State::waiting:
+        return 0;
+    case State::done:
+        return 1;
+    case State::working:
+        return 2;
+    case State::idle:
+        break;
+    }
+    return 3;
+}
 } // namespace
+
+QString CodeLook::stateLabel(int state) {
+    switch (State(state)) {
+    case State::working:
+        return QCoreApplication::translate("AgentList", "Working");
+    case State::waiting:
+        return QCoreApplication::translate("AgentList", "Needs you");
+    case State::done:
+        return QCoreApplication::translate("AgentList", "Done");
+    case State::idle:
+        break;
+    }
+    return QCoreApplication::translate("AgentList", "Idle");
+}
+
+QColor CodeLook::stateColor(int state) {
+    switch (State(state)) {
+    case State::working:
+        return QColor::fromRgbF(0.4f, 0.8f, 1.0f);
+    case State::waiting:
+        return amber();
+    case State::done:
+        return mintGreen();
+    case State::idle:
+        break;
+    }
+    return QColor::fromRgbF(1, 1, 1, 0.4f);
+}
+
+QVariantList CodeLook::sortedSessions(const QVariantList &sessions) {
+    QList<AgentSession> list;
+    for (const QVariant &v : sessions)
+        if (v.canConvert<AgentSession>())
+            list << v.value<AgentSession>();
+    std::stable_sort(list.begin(), list.end(), [](const AgentSession &a, const AgentSession &b) {
+        if (rank(a.state) != rank(b.state))
+            return rank(a.state) < rank(b.state);
+        return a.at > b.at;
+    });
+    QVariantList out;
+    for (const AgentSession &s : list)
+        out << QVariant::fromValue(s);
+    return out;
+}
+
+QString CodeLook::sessionTitle(const QVariant &session) {
+    const AgentSession s = session.value<AgentSession>();
+    if (!s.tty.isEmpty())
+        if (const auto term = TermCenter::instance().term(s.tty); term && term->state != Term::State::plain)
+            return escapeInvisibles(term->title);
+    if (!s.project.isEmpty())
+        return s.project;
+    return agents::displayName(s.agent);
+}
+
+QString CodeLook::agentSymbol(const QString &agent) {
+    return agents::fromRaw(agent) == Agent::codex ? u"hexagon.fill"_s : u"sun.max.fill"_s;
+}
+
+QString CodeLook::agentName(const QString &agent) {
+    return agents::displayName(agents::fromRaw(agent).value_or(Agent::claude));
+}
+
+QVariantList CodeLook::agentTints(const QString &agent) {
+    const auto [first, second] = agents::tints(agents::fromRaw(agent).value_or(Agent::claude));
+    return {first, second};
+}
 
 QString CodeLook::approvalTitle(const QString &project, const QString &tool) {
     if (tool == u"Bash"_s || tool == u"shell"_s)

@@ -7,6 +7,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QVariantList>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,6 +31,22 @@ public:
     [[nodiscard]] static QColor coralRed() { return QColor(255, 123, 114); }
     [[nodiscard]] static QColor mintGreen() { return QColor(110, 224, 122); }
     [[nodiscard]] static QColor amber() { return QColor(255, 181, 71); }
+
+    /// The agent's symbol ("sun.max.fill", "hexagon.fill"), name ("Claude Code", "Codex") and its
+    /// two tints, by the agent's raw value.
+    Q_INVOKABLE static QString agentSymbol(const QString &agent);
+    Q_INVOKABLE static QString agentName(const QString &agent);
+    Q_INVOKABLE static QVariantList agentTints(const QString &agent);
+
+    /// A session's state as the agents page shows it: its label and colour.
+    Q_INVOKABLE static QString stateLabel(int state);
+    Q_INVOKABLE static QColor stateColor(int state);
+    /// The sessions in the agents page's order: those that need the user, then the finished,
+    /// working and idle ones, each group the most recent first.
+    Q_INVOKABLE static QVariantList sortedSessions(const QVariantList &sessions);
+    /// A session row's title: its terminal tab's title while that tab is working or ready, else
+    /// the project, else the agent's name.
+    Q_INVOKABLE static QString sessionTitle(const QVariant &session);
 
     /// "project: wants to run this" for a shell command, else "project: wants to use Tool".
     Q_INVOKABLE static QString approvalTitle(const QString &project, const QString &tool);

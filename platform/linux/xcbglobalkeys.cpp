@@ -98,6 +98,7 @@ bool XcbGlobalKeys::grab(int id, QKeyCombination keys) {
         xcb_flush(c);
         return false;
     }
+    m_keys[id] = keys;
     auto &grabs = m_grabs[id];
     for (quint8 code : codes)
         grabs.push_back({code, mods});
@@ -109,6 +110,7 @@ bool XcbGlobalKeys::grab(int id, QKeyCombination keys) {
 }
 
 void XcbGlobalKeys::release(int id) {
+    m_keys.erase(id);
     auto it = m_grabs.find(id);
     if (it == m_grabs.end())
         return;
@@ -127,6 +129,16 @@ bool XcbGlobalKeys::nativeEventFilter(const QByteArray &eventType, void *message
         return false;
     auto *event = static_cast<xcb_generic_event_t *>(message);
     const quint8 type = event->response_type & ~0x80;
+    if (type == XCB_MAPPING_NOTIFY) {
+        const auto *mapping = reinterpret_cast<xcb_mapping_notify_event_t *>(event);
+        if (mapping->request == XCB_MAPPING_KEYBOARD && !m_regrabPending) {
+            // Once the event is handled (Qt reads the new map too), and once for a burst of them.
+            m_regrabPending = true;
+            QMetaObject::invokeMethod(
+                this, [this] { regrab(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
     auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
@@ -141,6 +153,13 @@ bool XcbGlobalKeys::nativeEventFilter(const QByteArray &eventType, void *message
         }
     }
     return false;
+}
+
+void XcbGlobalKeys::regrab() {
+    m_regrabPending = false;
+    const auto keys = m_keys;
+    for (const auto &[id, combination] : keys)
+        grab(id, combination); // a combination now held elsewhere drops out, as at registration
 }
 
 } // namespace velmorix::platform

@@ -21,7 +21,12 @@ private:
         quint8 keycode;
         quint16 modifiers; // without the lock modifiers
     };
+    /// The keyboard map changed: the keys may sit on other key codes now.
+    void regrab();
+
     std::map<int, std::vector<Grab>> m_grabs;
+    std::map<int, QKeyCombination> m_keys;
+    bool m_regrabPending = false;
     bool m_filtering = false;
 };
 

@@ -4,10 +4,37 @@
 
 #include <QtCore/QObject>
 #include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include <QtTest/QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace velmorix::test {
+
+/// The hook port is one per machine: CTest's resource lock keeps one run's tests apart, this
+/// keeps apart the runs of several checkouts on the same machine. Held until the process ends.
+inline void holdHookPort() {
+    static const int fd = [] {
+        const int f = ::open("/tmp/velmorix-hook-port.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (f >= 0)
+            ::flock(f, LOCK_EX);
+        return f;
+    }();
+    (void)fd;
+}
+
+/// Waits (up to a minute) until nobody listens on the hook port: a test run of a checkout that
+/// does not take the lock above may hold it for a while.
+[[nodiscard]] inline bool waitForFreeHookPort() {
+    return QTest::qWaitFor(
+        [] {
+            QTcpServer probe;
+            return probe.listen(QHostAddress::LocalHost, 47821);
+        },
+        60000);
+}
 
 class HookClient : public QObject {
 public:

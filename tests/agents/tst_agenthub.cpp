@@ -1,4 +1,5 @@
 #include "agenthub.h"
+#include "hookclient.h"
 #include "hooks.h"
 #include "island.h"
 #include "json.h"
@@ -69,7 +70,9 @@ class TestAgentHub : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { test::holdHookPort(); }
     void init() {
+        QVERIFY(test::waitForFreeHookPort());
         platform::fake().reset();
         QFile::remove(openSettings()->fileName());
         QFile::remove(appSupportFolder() + u"/hook-key"_s);
@@ -138,6 +141,10 @@ private Q_SLOTS:
         QTest::addRow("empty body") << QByteArray();
         QTest::addRow("session id a number") << QByteArray(R"({"session_id":1,"hook_event_name":"Stop"})");
         QTest::addRow("no event name") << QByteArray(R"({"session_id":"x"})");
+        QTest::addRow("tool input nested 200,000 deep")
+            << QByteArray(
+                   R"({"session_id":"x","hook_event_name":"PermissionRequest","tool_name":"T","tool_input":{"a":)") +
+                   QByteArray(200000, '[') + QByteArray(200000, ']') + "}}";
     }
     void eventsThatChangeNothing() {
         QFETCH(QByteArray, body);

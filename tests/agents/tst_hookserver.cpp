@@ -52,7 +52,9 @@ class TestHookServer : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { test::holdHookPort(); }
     void init() {
+        QVERIFY(test::waitForFreeHookPort());
         platform::fake().reset();
         m_held.clear();
         m_closed = m_failures = 0;
@@ -69,6 +71,15 @@ private Q_SLOTS:
         QTest::addRow("16384 bytes without the end") << QByteArray(16384, 'a') << Result::more();
         QTest::addRow("16385 bytes without the end: 431") << QByteArray(16385, 'a') << Result::bad(431);
         QTest::addRow("20000 bytes without the end: 431") << QByteArray(20000, 'a') << Result::bad(431);
+        QTest::addRow("whole header block of 20000 bytes: 431")
+            << head(post, k + "X-Pad: " + QByteArray(20000, 'p') + "\r\nContent-Length: 0\r\n") << Result::bad(431);
+        // 119 bytes of request line, key, length and pad header around the padding.
+        QTest::addRow("header block of exactly 16384 bytes")
+            << head(post, k + "Content-Length: 0\r\nX-Pad: " + QByteArray(16384 - 119, 'p') + "\r\n")
+            << ok(Agent::claude, {}, {}, {});
+        QTest::addRow("header block of 16385 bytes")
+            << head(post, k + "Content-Length: 0\r\nX-Pad: " + QByteArray(16385 - 119, 'p') + "\r\n")
+            << Result::bad(431);
         QTest::addRow("accepted") << head(post, k + "Content-Length: 2\r\n") + "{}" << ok(Agent::claude, {}, {}, "{}");
         QTest::addRow("codex") << head("POST /codex HTTP/1.1", k + "Content-Length: 0\r\n")
                                << ok(Agent::codex, {}, {}, {});

@@ -292,6 +292,25 @@ private Q_SLOTS:
         press(u"Caps_Lock"_s);
     }
 
+    void hotKeysFollowAKeyboardMapChange() {
+        launch();
+        QSignalSpy ran(&HotKey::instance(), &HotKey::dispatched);
+        // "g" moves to another key; the old key types "b". The new map reaches us as an event,
+        // so the combination is pressed until it is seen.
+        QProcess::execute(u"xmodmap"_s, {u"-e"_s, u"keycode 42 = b"_s, u"-e"_s, u"keycode 56 = g"_s});
+        QTRY_VERIFY_WITH_TIMEOUT((press(u"ctrl+alt+g"_s), !ran.isEmpty()), 5000);
+        QProcess::execute(u"xmodmap"_s, {u"-e"_s, u"keycode 42 = g"_s, u"-e"_s, u"keycode 56 = b"_s});
+        const qsizetype before = ran.size();
+        QTRY_VERIFY_WITH_TIMEOUT((press(u"ctrl+alt+g"_s), ran.size() > before), 5000);
+        // Presses made while the last one was on its way are still arriving: let them land here.
+        for (qsizetype seen = -1; seen != ran.size();) {
+            seen = ran.size();
+            QTest::qWait(150);
+        }
+        for (const auto &args : ran)
+            QCOMPARE(args.at(0).toInt(), 6);
+    }
+
     void noHotKeyWhileOff() {
         launch();
         Prefs::instance().setHotkey(false);

@@ -124,6 +124,8 @@ private Q_SLOTS:
         app.statusMenu()->actions()[1]->trigger(); // the assistant is idle: open on its tab
         QVERIFY(Island::instance().isOpen());
         QCOMPARE(Island::instance().tab(), Tab::assistant);
+        app.statusMenu()->actions()[4]->trigger(); // the update check closes the island first
+        QVERIFY(!Island::instance().isOpen());
     }
 
     void settingsWindowIsMadeOnceAndRetitled() {

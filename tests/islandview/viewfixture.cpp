@@ -1,5 +1,6 @@
 // What the island's view tests script: the fake platform and the shared models the views read,
 // as the QML singleton Fixture of the module Velmorix.ViewTest.
+#include "agents/Agents/agenthub.h"
 #include "agents/Terminals/termcenter.h"
 #include "clipboard/shelfstore.h"
 #include "island.h"
@@ -9,6 +10,8 @@
 #include "prefs.h"
 #include "tools/toolsmodel.h"
 
+#include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtQml/QQmlEngine>
 
 using namespace velmorix;
@@ -38,6 +41,8 @@ public:
         MusicCenter::instance().setSong({}, {}, {});
         CountdownTimer::instance().stop();
         TermCenter::instance().reschedule();
+        for (const QString &id : std::exchange(m_sessions, {}))
+            AgentHub::instance().forget(id);
         auto &prefs = Prefs::instance();
         prefs.setOrder({});
         prefs.setHidden({});
@@ -61,6 +66,15 @@ public:
         MusicCenter::instance().setSong(title, u"Artist"_s, {});
         MusicCenter::instance().setPlaying(true);
     }
+    /// A song with a cover picture written into the test's home.
+    Q_INVOKABLE void playMusicWithArt() {
+        const QString path = QDir::homePath() + u"/cover.png"_s;
+        QImage cover(64, 64, QImage::Format_RGB32);
+        cover.fill(QColor(200, 40, 90));
+        cover.save(path);
+        MusicCenter::instance().setSong(u"Song"_s, u"Artist"_s, QUrl::fromLocalFile(path));
+        MusicCenter::instance().setPlaying(true);
+    }
     Q_INVOKABLE void startCountdown(int minutes) {
         CountdownTimer::instance().start(minutes, CountdownTimer::Phase::plain);
     }
@@ -81,6 +95,16 @@ public:
         Island::instance().showPopup(card, go, 6);
     }
     Q_INVOKABLE void showNudge() { Island::instance().setNudge(Nudge::water, springs::nudgeShow); }
+    /// A coding agent's session, "working" or "waiting" for the user.
+    Q_INVOKABLE void addSession(const QString &id, const QString &state) {
+        AgentSession s;
+        s.id = id;
+        s.project = u"web"_s;
+        s.state = state == u"waiting"_s ? AgentSession::State::waiting : AgentSession::State::working;
+        s.at = fake().clock.now();
+        AgentHub::instance().storeSession(s);
+        m_sessions << id;
+    }
     Q_INVOKABLE void markUnseen(const QString &tty) { TermCenter::instance().markUnseen(tty); }
     Q_INVOKABLE int shelfCount() const { return ShelfStore::instance().count(); }
     Q_INVOKABLE int toolFiles() const { return int(ToolsModel::instance().files().size()); }
@@ -95,6 +119,7 @@ Q_SIGNALS:
 private:
     int m_taps = 0;
     bool m_tapSawPopup = false;
+    QStringList m_sessions;
 };
 
 void registerFixture() {

@@ -16,6 +16,7 @@ Item {
     property real radius: 10
     property real shoulder: 6
     property bool opaque: false
+    property bool still: false
 
     readonly property var palette: Palettes.current
     readonly property color tint: palette.tint
@@ -36,17 +37,28 @@ Item {
         strength: 0.35
         opacity: root.big ? 1 : 0
         visible: opacity > 0
-        Behavior on opacity { EaseOut {} }
+        Behavior on opacity { enabled: !root.still; EaseOut {} }
     }
 
     // Large island, any palette but plain black: the tint (or glass), and the notch band.
     Item {
+        id: tintLayer
         objectName: "tintLayer"
+        readonly property bool wanted: root.big && !root.plainBlack
         anchors.fill: parent
         visible: opacity > 0
-        opacity: root.big && !root.plainBlack ? 1 : 0
+        opacity: wanted ? 1 : 0
         // Comes in at once, goes with a fade.
-        Behavior on opacity { enabled: !root.big; EaseOut {} }
+        onWantedChanged: {
+            fadeOut.stop();
+            if (wanted || root.still) {
+                opacity = wanted ? 1 : 0;
+            } else {
+                opacity = 1;
+                fadeOut.restart();
+            }
+        }
+        EaseOut { id: fadeOut; target: tintLayer; property: "opacity"; to: 0 }
 
         Glass {
             anchors.fill: parent
@@ -107,7 +119,7 @@ Item {
         shoulder: root.shoulder
         fillColor: "black"
         opacity: root.big && !root.plainBlack ? 0 : 1
-        Behavior on opacity { EaseOut {} }
+        Behavior on opacity { enabled: !root.still; EaseOut {} }
     }
 
     // The song's artwork behind the open music tab, blurred, fading in below the notch band.
@@ -125,6 +137,6 @@ Item {
         fadeTo: Math.min(root.band + 0.4, 1)
         opacity: root.artShown ? 0.42 : 0
         visible: opacity > 0
-        Behavior on opacity { EaseOut {} }
+        Behavior on opacity { enabled: !root.still; EaseOut {} }
     }
 }

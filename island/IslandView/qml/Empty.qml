@@ -36,6 +36,7 @@ Item {
             elide: Text.ElideRight
         }
         Text {
+            objectName: "emptyText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: root.text

@@ -17,6 +17,7 @@ Item {
     height: size
 
     Rectangle {
+        objectName: "tileFill"
         anchors.fill: parent
         radius: 0.3 * root.size
         color: Qt.rgba(1, 1, 1, root.lit ? 0.11 : 0.07)
@@ -39,6 +40,7 @@ Item {
         border.color: Qt.rgba(1, 1, 1, 0.2)
     }
     Symbol {
+        objectName: "tileSymbol"
         anchors.centerIn: parent
         name: root.icon
         size: 0.5 * root.size

@@ -103,6 +103,7 @@ Item {
             radius: body.radius
             shoulder: body.shoulder
             opaque: Looks.opaque
+            still: root.still
         }
 
         Item {

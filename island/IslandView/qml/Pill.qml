@@ -26,6 +26,7 @@ Item {
     Accessible.onPressAction: root.clicked()
 
     Rectangle {
+        objectName: "pillBackground"
         anchors.fill: parent
         radius: height / 2
         color: root.on ? Palettes.current.accent : Qt.rgba(1, 1, 1, mouse.pressed ? 0.22 : 0.11)
@@ -45,6 +46,7 @@ Item {
         }
         Text {
             id: label
+            objectName: "pillLabel"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, root.maximumWidth - 24 - (root.icon !== "" ? 17 : 0))
             text: root.text

@@ -129,6 +129,28 @@ TestCase {
         verify(!child("badgeSign").visible);
     }
 
+    function test_agentSigns_data() {
+        return [
+            { tag: "one waiting and three working: only the hand", waiting: 1, working: 3,
+              sign: "hand.raised.fill", count: "" },
+            { tag: "three working: the number and the ellipsis", waiting: 0, working: 3, sign: "ellipsis", count: "3" },
+            { tag: "one working: the ellipsis alone", waiting: 0, working: 1, sign: "ellipsis", count: "" },
+        ];
+    }
+
+    function test_agentSigns(data) {
+        for (let i = 0; i < data.waiting; ++i)
+            Fixture.addSession("claude-wait" + i, "waiting");
+        for (let i = 0; i < data.working; ++i)
+            Fixture.addSession("claude-work" + i, "working");
+        compare(Island.activity, "agents");
+        compare(child("agentSign").name, data.sign);
+        const count = child("agentCount");
+        compare(count.visible, data.count !== "");
+        if (data.count !== "")
+            compare(count.text, data.count);
+    }
+
     function test_agents() {
         Fixture.markUnseen("pts/3");
         compare(Island.activity, "agents");

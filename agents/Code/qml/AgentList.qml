@@ -1,0 +1,80 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Velmorix.Code
+import Velmorix.IslandView
+
+// The agents page: a failed link's message, then the offers to link an agent, the wait for the
+// first session, or the sessions, the most urgent first.
+Item {
+    id: root
+
+    property var hub
+    readonly property var sessions: CodeLook.sortedSessions(hub.sessions)
+
+    Column {
+        anchors.fill: parent
+        spacing: 6
+
+        Text {
+            id: error
+            objectName: "error"
+            width: parent.width
+            visible: root.hub.error !== ""
+            text: root.hub.error
+            textFormat: Text.PlainText
+            font.pixelSize: 11
+            color: CodeLook.coralRed
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+
+        Item {
+            width: parent.width
+            height: parent.height - (error.visible ? error.height + parent.spacing : 0)
+
+            // Side by side: stacked, the two cards would not fit the tab's height.
+            Row {
+                objectName: "linkCards"
+                anchors.fill: parent
+                spacing: 10
+                visible: root.hub.linked.length === 0
+                Repeater {
+                    model: ["claude", "codex"]
+                    delegate: LinkCard {
+                        required property string modelData
+                        width: (parent.width - 10) / 2
+                        height: Math.min(parent.height, implicitHeight)
+                        hub: root.hub
+                        agent: modelData
+                    }
+                }
+            }
+
+            Empty {
+                objectName: "waiting"
+                anchors.fill: parent
+                visible: root.hub.linked.length > 0 && root.sessions.length === 0
+                icon: "terminal"
+                title: qsTr("Waiting for an agent")
+                text: qsTr("Start a new session in the terminal, it shows up here.\nCodex asks you to trust the hooks once: type /hooks.")
+            }
+
+            ListView {
+                objectName: "sessions"
+                anchors.fill: parent
+                visible: root.hub.linked.length > 0 && root.sessions.length > 0
+                clip: true
+                spacing: 4
+                boundsBehavior: Flickable.StopAtBounds
+                model: root.sessions
+                delegate: AgentRow {
+                    required property var modelData
+                    width: ListView.view.width
+                    hub: root.hub
+                    s: modelData
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,172 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls as C
+import Velmorix.Code
+import Velmorix.Core
+import Velmorix.IslandView
+
+// One permission request: who asks for what, the full text to allow, and the three answers.
+// "Allow once" comes alive only a moment after the card appears, so that a click meant for
+// whatever was there before does not allow anything.
+Item {
+    id: root
+
+    property var hub
+    /// The approval shown.
+    property var p
+    /// How many other approvals wait behind it.
+    property int more: 0
+    readonly property bool ready: arming.ready
+    readonly property string shownText: p.text !== "" ? p.text : p.tool
+
+    ArmDelay {
+        id: arming
+    }
+
+    Column {
+        anchors.fill: parent
+        spacing: 10
+
+        Item {
+            id: header
+            width: parent.width
+            height: 30
+
+            IconTile {
+                id: tile
+                anchors.verticalCenter: parent.verticalCenter
+                size: 30
+                lit: true
+                icon: CodeLook.agentSymbol(root.p.agent)
+                first: CodeLook.agentTints(root.p.agent)[0]
+                second: CodeLook.agentTints(root.p.agent)[1]
+            }
+            Column {
+                anchors.left: tile.right
+                anchors.leftMargin: 10
+                anchors.right: moreLine.visible ? moreLine.left : parent.right
+                anchors.rightMargin: moreLine.visible ? 10 : 0
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 1
+
+                Text {
+                    objectName: "title"
+                    width: parent.width
+                    text: CodeLook.approvalTitle(root.p.project, root.p.tool)
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    color: "white"
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Text {
+                    objectName: "subtitle"
+                    width: parent.width
+                    text: root.p.note !== "" ? root.p.note : CodeLook.agentName(root.p.agent)
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    color: CodeLook.dimWhite
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+            Text {
+                id: moreLine
+                objectName: "more"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.more >= 1
+                text: CodeLook.moreText(root.more)
+                textFormat: Text.PlainText
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                color: Palettes.current.accent
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: parent.height - header.height - answers.height - 20
+            radius: 14
+            color: Qt.rgba(1, 1, 1, 0.07)
+
+            Flickable {
+                id: flick
+                anchors.fill: parent
+                anchors.margins: 12
+                clip: true
+                contentWidth: width
+                contentHeight: body.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                C.ScrollBar.vertical: C.ScrollBar {
+                    policy: C.ScrollBar.AlwaysOn
+                }
+
+                TextEdit {
+                    id: body
+                    objectName: "text"
+                    width: flick.width
+                    text: root.shownText
+                    textFormat: TextEdit.PlainText
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    font.family: "monospace"
+                    font.pixelSize: 12
+                    color: "white"
+                    selectionColor: Qt.rgba(1, 1, 1, 0.3)
+                }
+            }
+        }
+
+        Item {
+            id: answers
+            width: parent.width
+            height: 26
+
+            Row {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Pill {
+                    objectName: "askInTerminal"
+                    text: qsTr("Ask in the terminal")
+                    onClicked: root.hub.answer(root.p.id, 2)
+                }
+                Text {
+                    objectName: "longNote"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: CodeLook.longTextNote(root.shownText)
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    color: CodeLook.amber
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Pill {
+                    objectName: "deny"
+                    text: qsTr("Deny")
+                    onClicked: root.hub.answer(root.p.id, 0)
+                }
+                Pill {
+                    objectName: "allowOnce"
+                    text: qsTr("Allow once")
+                    on: true
+                    enabled: root.ready
+                    opacity: root.ready ? 1 : 0.45
+                    Behavior on opacity {
+                        NumberAnimation {
+                            duration: 200
+                        }
+                    }
+                    onClicked: if (root.ready)
+                        root.hub.answer(root.p.id, 1)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,95 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls as C
+import Velmorix.Agents
+import Velmorix.Code
+import Velmorix.Extras
+import Velmorix.IslandView
+
+// The "code" tab: the section buttons and the chosen section's page, or, while an agent waits
+// for a permission decision, only the card of the oldest request.
+Item {
+    id: root
+
+    property var hub: AgentHub
+    readonly property var approvals: hub.approvals
+    /// The approval on the card; a new id makes a new card, armed again from the start.
+    readonly property string cardId: approvals.length > 0 ? approvals[0].id : ""
+
+    /// The sections that exist so far, in their order.
+    readonly property var sections: [{
+            "part": "agents",
+            "title": qsTr("Agents")
+        }]
+
+    // One card for the oldest request; the model changes only with its id, so a new request
+    // gets a new card.
+    Repeater {
+        id: card
+        model: root.cardId !== "" ? [root.cardId] : []
+        delegate: ApprovalCard {
+            required property string modelData
+            width: root.width
+            height: root.height
+            hub: root.hub
+            p: root.approvals.length > 0 ? root.approvals[0] : ({})
+            more: Math.max(0, root.approvals.length - 1)
+            opacity: 0
+            Component.onCompleted: opacity = 1
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: 180
+                }
+            }
+        }
+    }
+
+    Column {
+        anchors.fill: parent
+        spacing: 10
+        visible: root.cardId === ""
+
+        Item {
+            id: header
+            width: parent.width
+            height: 26
+
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                Repeater {
+                    model: root.sections
+                    delegate: Pill {
+                        required property var modelData
+                        text: modelData.title
+                        on: root.hub.part === modelData.part
+                        Accessible.selected: on
+                        onClicked: root.hub.part = modelData.part
+                    }
+                }
+            }
+            Pill {
+                objectName: "catchError"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "text.viewfinder"
+                text: qsTr("Catch an error")
+                onClicked: ScreenText.start(true)
+
+                HoverHandler {
+                    id: catchHover
+                }
+                C.ToolTip.visible: catchHover.hovered
+                C.ToolTip.text: qsTr("Drag over an error on the screen. It is copied as a ready prompt. Ctrl+Alt+E")
+                C.ToolTip.delay: 700
+            }
+        }
+
+        // Until the other sections exist, every section shows the agents page.
+        AgentList {
+            width: parent.width
+            height: parent.height - header.height - parent.spacing
+            hub: root.hub
+        }
+    }
+}

@@ -1,0 +1,81 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls as C
+import Velmorix.Code
+import Velmorix.IslandView
+
+// The offer to link one agent: "Connect" picks its folder and writes the hooks there, "Copy
+// setup prompt" lets the agent write them itself.
+Rectangle {
+    id: root
+
+    property var hub
+    /// The agent's raw value, "claude" or "codex".
+    property string agent
+
+    radius: 16
+    color: Qt.rgba(1, 1, 1, 0.07)
+    implicitHeight: column.implicitHeight + 8 + buttons.height + 28
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 14
+        spacing: 8
+
+        Row {
+            spacing: 10
+            IconTile {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 34
+                lit: true
+                icon: CodeLook.agentSymbol(root.agent)
+                first: CodeLook.agentTints(root.agent)[0]
+                second: CodeLook.agentTints(root.agent)[1]
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: CodeLook.agentName(root.agent)
+                textFormat: Text.PlainText
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: "white"
+            }
+        }
+        Text {
+            width: column.width
+            text: qsTr("See when it works, finishes or needs you. Allow commands from here.")
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: CodeLook.dimWhite
+            wrapMode: Text.WordWrap
+        }
+    }
+    // Kept at the bottom: the space between the text and the buttons gives way first.
+    Row {
+        id: buttons
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 14
+        spacing: 8
+        Pill {
+            objectName: "connect"
+            text: qsTr("Connect")
+            on: true
+            onClicked: root.hub.connectAgent(root.agent)
+        }
+        Pill {
+            id: copy
+            objectName: "copySetupPrompt"
+            text: qsTr("Copy setup prompt")
+            onClicked: root.hub.copySetupPrompt(root.agent)
+
+            HoverHandler { id: copyHover }
+            C.ToolTip.visible: copyHover.hovered
+            C.ToolTip.text: qsTr("Paste it into the agent and it sets itself up.")
+            C.ToolTip.delay: 700
+        }
+    }
+}

@@ -1,0 +1,411 @@
+// The hook command line as the agents run it (bash -c for claude, sh -lc for codex), posting
+// sample events with the real curl to the real hook server and hub.
+#include "agenthub.h"
+#include "hookclient.h"
+#include "hooks.h"
+#include "island.h"
+#include "json.h"
+#include "prefs.h"
+#include "testmain.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtNetwork/QTcpServer>
+#include <csignal>
+#include <unistd.h>
+
+using namespace velmorix;
+using namespace Qt::StringLiterals;
+using State = AgentSession::State;
+using test::HookClient;
+using test::hookRequest;
+
+namespace {
+
+const QString sessionId = u"claude3f9c2a7e-1b44-4d8e-9a51-7c2e0d6b8f10"_s;
+
+QByteArray sample(const QString &name) { return test::readFile(test::dataPath(u"agents/"_s + name + u".json"_s)); }
+
+/// One run of a shell line in its own process group, so that the agent giving up can be played
+/// by killing curl together with its shell.
+class Run {
+public:
+    Run(const QStringList &shell, const QString &line, const QByteArray &input) {
+        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        m_process.start(shell.first(), shell.mid(1) << line);
+        m_process.waitForStarted();
+        m_process.write(input);
+        m_process.closeWriteChannel();
+    }
+    ~Run() {
+        if (m_process.state() != QProcess::NotRunning) {
+            killAll();
+            m_process.waitForFinished(2000);
+        }
+    }
+    [[nodiscard]] bool finish(int ms = 10000) {
+        return QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; }, ms);
+    }
+    [[nodiscard]] bool running() const { return m_process.state() != QProcess::NotRunning; }
+    [[nodiscard]] QByteArray output() { return m_process.readAllStandardOutput(); }
+    [[nodiscard]] int exitCode() const { return m_process.exitCode(); }
+    void killAll() { ::kill(-pid_t(m_process.processId()), SIGKILL); }
+
+private:
+    QProcess m_process;
+};
+
+const QStringList claudeShell{u"bash"_s, u"-c"_s};
+const QStringList codexShell{u"sh"_s, u"-lc"_s};
+
+QString hookLine(Agent agent = Agent::claude) { return Hooks::command(agent, *AgentHub::instance().hookKey()).value(); }
+
+const AgentSession *session(const QString &id) {
+    for (const auto &s : AgentHub::instance().sessions())
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
+
+/// curl with the hook command's options, for requests the command itself never makes; prints
+/// the status code.
+QByteArray curlStatus(const QStringList &extra, const QString &url = u"http://127.0.0.1:47821/claude"_s,
+                      const QByteArray &input = "{}") {
+    QStringList args{u"-s"_s,           u"--noproxy"_s,     u"*"_s,  u"--connect-timeout"_s, u"1"_s,
+                     u"-H"_s,           u"Expect:"_s,       u"-o"_s, u"/dev/null"_s,         u"-w"_s,
+                     u"%{http_code}"_s, u"--data-binary"_s, u"@-"_s};
+    args << extra << url;
+    QProcess p;
+    p.start(u"curl"_s, args);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000))
+        return "no answer";
+    return p.readAllStandardOutput();
+}
+
+} // namespace
+
+class TestRealClient : public QObject {
+    Q_OBJECT
+
+    QString keyHeader() const { return u"X-Velmorix-Key: "_s + *AgentHub::instance().hookKey(); }
+
+private Q_SLOTS:
+    void initTestCase() { test::holdHookPort(); }
+    void init() {
+        QVERIFY(test::waitForFreeHookPort());
+        platform::fake().reset();
+        QFile::remove(openSettings()->fileName());
+        Prefs::instance().reload();
+        auto &hub = AgentHub::instance();
+        hub.reload();
+        for (const auto &s : QList<AgentSession>(hub.sessions()))
+            hub.forget(s.id);
+        hub.setError(std::nullopt);
+        Island::instance().hidePopup();
+        Island::instance().setOpen(false);
+        hub.setLinked(Agent::claude, true);
+        QVERIFY(hub.server().listening());
+    }
+    void cleanup() {
+        auto &hub = AgentHub::instance();
+        hub.setLinked(Agent::claude, false);
+        hub.setLinked(Agent::codex, false);
+        platform::fake().clock.advance(1.0);
+        QTRY_COMPARE(hub.server().connectionCount(), 0);
+    }
+
+    void eventsMoveTheSessionThroughItsStates_data() {
+        QTest::addColumn<QStringList>("shell");
+        QTest::addRow("bash -c") << claudeShell;
+        QTest::addRow("sh -lc") << codexShell;
+    }
+    void eventsMoveTheSessionThroughItsStates() {
+        QFETCH(QStringList, shell);
+        struct Step {
+            const char *file;
+            int state; // -1: gone
+            QString detail;
+        };
+        const Step steps[] = {
+            {"session-start", int(State::idle), {}},
+            {"user-prompt", int(State::working), u"Make the checkout tests pass."_s},
+            {"pre-tool-use", int(State::working), u"Edit · checkout.ts"_s},
+            {"stop", int(State::done), u"All 42 checkout tests pass now."_s},
+            {"session-end", -1, {}},
+        };
+        for (const Step &step : steps) {
+            Run run(shell, hookLine(), sample(QString::fromLatin1(step.file)));
+            QVERIFY2(run.finish(), step.file);
+            QCOMPARE(run.exitCode(), 0);
+            QCOMPARE(run.output(), QByteArray());
+            const AgentSession *s = session(sessionId);
+            if (step.state < 0) {
+                QVERIFY2(!s, step.file);
+                continue;
+            }
+            QVERIFY2(s, step.file);
+            QCOMPARE(int(s->state), step.state);
+            QCOMPARE(s->detail, step.detail);
+            QCOMPARE(s->project, u"shop"_s);
+        }
+        QCOMPARE(Island::instance().popup()->title, u"shop: done"_s);
+    }
+
+    void permissionIsHeldUntilAnswered_data() {
+        QTest::addColumn<QStringList>("shell");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QByteArray>("printed");
+        QTest::addColumn<int>("state");
+        for (const auto &[name, shell] : {std::pair{"bash", claudeShell}, std::pair{"sh", codexShell}}) {
+            QTest::addRow("%s, allow", name) << shell << 1 << Hooks::decisionReply(true) << int(State::working);
+            QTest::addRow("%s, deny", name) << shell << 0 << Hooks::decisionReply(false) << int(State::working);
+            QTest::addRow("%s, ask in the terminal", name) << shell << 2 << QByteArray() << int(State::waiting);
+        }
+    }
+    void permissionIsHeldUntilAnswered() {
+        QFETCH(QStringList, shell);
+        QFETCH(int, choice);
+        QFETCH(QByteArray, printed);
+        QFETCH(int, state);
+        auto &hub = AgentHub::instance();
+        Run run(shell, hookLine(), sample(u"permission-bash"_s));
+        QTRY_COMPARE(hub.approvals().size(), 1);
+        const Approval approval = hub.approvals().first();
+        QCOMPARE(approval.tool, u"Bash"_s);
+        QCOMPARE(approval.text, u"npm test -- checkout"_s);
+        QCOMPARE(approval.note, u"Run the checkout tests"_s);
+        QCOMPARE(session(sessionId)->state, State::waiting);
+        QVERIFY(Island::instance().isOpen());
+        QCOMPARE(Island::instance().tab(), Tab::code);
+        QTest::qWait(100);
+        QVERIFY(run.running()); // held
+        hub.answer(approval.id, choice);
+        QVERIFY(run.finish());
+        QCOMPARE(run.output(), printed);
+        QCOMPARE(int(session(sessionId)->state), state);
+        QVERIFY(hub.approvals().isEmpty());
+        QVERIFY(!Island::instance().isOpen());
+        hub.answer(approval.id, 1); // a second answer has nothing to answer
+        platform::fake().clock.advance(1.0);
+        QTRY_COMPARE(hub.server().connectionCount(), 0);
+    }
+
+    void questionIsAnsweredAtOnceWithAPopup() {
+        auto &hub = AgentHub::instance();
+        Run run(claudeShell, hookLine(), sample(u"permission-question"_s));
+        QVERIFY(run.finish());
+        QCOMPARE(run.output(), QByteArray());
+        QVERIFY(hub.approvals().isEmpty());
+        QCOMPARE(Island::instance().popup()->text, u"Is asking you a question"_s);
+        QCOMPARE(session(sessionId)->state, State::waiting);
+        QVERIFY(!Island::instance().isOpen());
+    }
+
+    void agentGivingUpRemovesTheApproval() {
+        auto &hub = AgentHub::instance();
+        QUuid id;
+        {
+            Run run(codexShell, hookLine(), sample(u"permission-bash"_s));
+            QTRY_COMPARE(hub.approvals().size(), 1);
+            id = hub.approvals().first().id;
+            run.killAll();
+            QVERIFY(run.finish());
+        }
+        QTRY_VERIFY(hub.approvals().isEmpty());
+        QCOMPARE(session(sessionId)->state, State::working);
+        QTRY_COMPARE(hub.server().connectionCount(), 0);
+        hub.answer(id, 1); // sends nothing, breaks nothing
+        QVERIFY(hub.approvals().isEmpty());
+    }
+
+    void codexPathReachesTheCodexSession() {
+        AgentHub::instance().setLinked(Agent::codex, true);
+        Run run(codexShell, hookLine(Agent::codex), sample(u"session-start"_s));
+        QVERIFY(run.finish());
+        QVERIFY(session(u"codex3f9c2a7e-1b44-4d8e-9a51-7c2e0d6b8f10"_s));
+    }
+
+    void terminalNameComesThrough() {
+        // Under a pseudo-terminal the command's `ps -o tty=` names it "pts/N".
+        const QString line = hookLine();
+        QProcess p;
+        p.setChildProcessModifier([] { ::setpgid(0, 0); });
+        const QString quoted = u"'"_s + QString(line).replace(u"'"_s, u"'\\''"_s) + u"'"_s;
+        p.start(u"script"_s,
+                {u"-qec"_s, u"bash -c "_s + quoted + u" < "_s + test::dataPath(u"agents/session-start.json"_s),
+                 u"/dev/null"_s});
+        QVERIFY(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000));
+        const AgentSession *s = session(sessionId);
+        QVERIFY(s);
+        QVERIFY2(s->tty.startsWith(u"pts/"_s), qPrintable(s->tty));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("status");
+        const QString good = u"http://127.0.0.1:47821/claude"_s;
+        QTest::addRow("no key") << QStringList{} << good << QByteArray("403");
+        QTest::addRow("origin") << QStringList{u"-H"_s, u"Origin: http://localhost:3000"_s, u"KEY"_s} << good
+                                << QByteArray("403");
+        QTest::addRow("wrong key") << QStringList{u"-H"_s, u"X-Velmorix-Key: "_s + QString(48, u'0')} << good
+                                   << QByteArray("403");
+        QTest::addRow("GET") << QStringList{u"-X"_s, u"GET"_s, u"KEY"_s} << good << QByteArray("404");
+        QTest::addRow("query") << QStringList{u"KEY"_s} << good + u"?x=1"_s << QByteArray("404");
+        QTest::addRow("trailing slash") << QStringList{u"KEY"_s} << good + u"/"_s << QByteArray("404");
+        QTest::addRow("unknown agent") << QStringList{u"KEY"_s} << u"http://127.0.0.1:47821/gemini"_s
+                                       << QByteArray("404");
+        QTest::addRow("length over the limit")
+            << QStringList{u"-H"_s, u"Content-Length: 16777217"_s, u"KEY"_s} << good << QByteArray("413");
+        QTest::addRow("headers over 16384 bytes")
+            << QStringList{u"-H"_s, u"X-Pad: "_s + QString(20000, u'p'), u"KEY"_s} << good << QByteArray("431");
+    }
+    void refusals() {
+        QFETCH(QStringList, extra);
+        QFETCH(QString, url);
+        QFETCH(QByteArray, status);
+        for (QString &e : extra)
+            if (e == u"KEY") {
+                e = keyHeader();
+                extra.insert(extra.indexOf(e), u"-H"_s);
+                break;
+            }
+        QCOMPARE(curlStatus(extra, url, sample(u"session-start"_s)), status);
+        QVERIFY(AgentHub::instance().sessions().isEmpty());
+        platform::fake().clock.advance(1.0);
+        QTRY_COMPARE(AgentHub::instance().server().connectionCount(), 0);
+    }
+
+    void commandWithAnotherKeyIsRefused() {
+        const QString other = Hooks::command(Agent::claude, QString(48, u'f')).value();
+        Run run(claudeShell, other, sample(u"session-start"_s));
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(run.output(), QByteArray());
+        QVERIFY(AgentHub::instance().sessions().isEmpty());
+    }
+
+    void busyPortShowsTheTextAndRetries() {
+        auto &hub = AgentHub::instance();
+        hub.setLinked(Agent::claude, false);
+        QTcpServer squatter;
+        QVERIFY(squatter.listen(QHostAddress::LocalHost, Hooks::port));
+        hub.setLinked(Agent::claude, true);
+        QCOMPARE(hub.errorText(), u"Port 47821 is in use by another app."_s);
+        QVERIFY(!hub.server().listening());
+        squatter.close();
+        platform::fake().clock.advance(19.0);
+        QVERIFY(!hub.server().listening());
+        platform::fake().clock.advance(1.0);
+        QVERIFY(hub.server().listening());
+        QCOMPARE(hub.errorText(), u"Port 47821 is in use by another app."_s); // stays until linking changes
+        Run run(claudeShell, hookLine(), sample(u"session-start"_s));
+        QVERIFY(run.finish());
+        QVERIFY(session(sessionId));
+    }
+
+    // Malformed requests straight from a socket ---------------------------------------------
+
+    void badInput_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("reply"); // empty: closed without a reply
+        // The key is made in init(); "@KEY@" stands for it here, "@KEY!" for it with its last
+        // character changed.
+        const QByteArray key = "@KEY@";
+        const QByteArray body = sample(u"session-start"_s);
+        const QByteArray oneWrong = "@KEY!";
+        const QByteArray refused403 = HookServer::replyBytes(403);
+        QTest::addRow("key with one wrong character") << hookRequest(oneWrong, body) << refused403;
+        QTest::addRow("origin") << hookRequest(key, body, "/claude", "Origin: null\r\n") << refused403;
+        QTest::addRow("query") << hookRequest(key, body, "/claude?a=b") << HookServer::replyBytes(404);
+        QTest::addRow("trailing slash") << hookRequest(key, body, "/claude/") << HookServer::replyBytes(404);
+        QTest::addRow("missing length") << QByteArray("POST /claude HTTP/1.1\r\nX-Velmorix-Key: " + key + "\r\n\r\n" +
+                                                      body)
+                                        << HookServer::replyBytes(413);
+        QTest::addRow("negative length") << QByteArray("POST /claude HTTP/1.1\r\nX-Velmorix-Key: " + key +
+                                                       "\r\nContent-Length: -5\r\n\r\n")
+                                         << HookServer::replyBytes(413);
+        QTest::addRow("length over the limit")
+            << QByteArray("POST /claude HTTP/1.1\r\nX-Velmorix-Key: " + key + "\r\nContent-Length: 99999999\r\n\r\n")
+            << HookServer::replyBytes(413);
+        QTest::addRow("headers over 16384 bytes")
+            << QByteArray("POST /claude HTTP/1.1\r\n" + QByteArray(16400, 'h')) << HookServer::replyBytes(431);
+        QTest::addRow("body not JSON") << hookRequest(key, "\xff\xfe not json") << HookServer::replyBytes(200);
+    }
+    void badInput() {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, reply);
+        auto &hub = AgentHub::instance();
+        const QByteArray key = hub.hookKey()->toLatin1();
+        QByteArray oneWrong = key;
+        oneWrong[47] = oneWrong[47] == 'a' ? 'b' : 'a';
+        request.replace("@KEY@", key).replace("@KEY!", oneWrong);
+        HookClient client;
+        QVERIFY(client.waitConnected());
+        client.send(request);
+        QTRY_COMPARE(client.received, reply);
+        QVERIFY(hub.sessions().isEmpty());
+        platform::fake().clock.advance(1.0);
+        QTRY_VERIFY(client.closed);
+        QCOMPARE(client.received, reply);
+        QTRY_COMPARE(hub.server().connectionCount(), 0);
+    }
+
+    void splitPacketsAndTrailingBytes() {
+        auto &hub = AgentHub::instance();
+        const QByteArray key = hub.hookKey()->toLatin1();
+        HookClient client;
+        QVERIFY(client.waitConnected());
+        const QByteArray request = hookRequest(key, sample(u"user-prompt"_s)) + "{\"session_id\":\"other\"}";
+        for (qsizetype i = 0; i < request.size(); i += 7) {
+            client.send(request.mid(i, 7));
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(client.received, HookServer::replyBytes(200));
+        QCOMPARE(hub.sessions().size(), 1);
+        QCOMPARE(session(sessionId)->state, State::working);
+    }
+
+    void peerClosingWhileHeldAndSecondAnswer() {
+        auto &hub = AgentHub::instance();
+        const QByteArray key = hub.hookKey()->toLatin1();
+        {
+            HookClient client;
+            QVERIFY(client.waitConnected());
+            client.send(hookRequest(key, sample(u"permission-bash"_s)));
+            QTRY_COMPARE(hub.approvals().size(), 1);
+            client.socket.disconnectFromHost();
+            QTRY_VERIFY(hub.approvals().isEmpty());
+        }
+        QTRY_COMPARE(hub.server().connectionCount(), 0);
+
+        HookClient client;
+        QVERIFY(client.waitConnected());
+        client.send(hookRequest(key, sample(u"permission-bash"_s)));
+        QTRY_COMPARE(hub.approvals().size(), 1);
+        const QUuid id = hub.approvals().first().id;
+        hub.answer(id, 0);
+        hub.answer(id, 1);
+        QTRY_COMPARE(client.received, HookServer::replyBytes(200, Hooks::decisionReply(false)));
+        platform::fake().clock.advance(1.0);
+        QTRY_VERIFY(client.closed);
+        QCOMPARE(client.received, HookServer::replyBytes(200, Hooks::decisionReply(false)));
+    }
+
+    void incompleteRequestIsDroppedAfter30Seconds() {
+        auto &hub = AgentHub::instance();
+        HookClient client;
+        QVERIFY(client.waitConnected());
+        client.send(hookRequest(hub.hookKey()->toLatin1(), sample(u"stop"_s)).chopped(10));
+        QTRY_COMPARE(hub.server().connectionCount(), 1);
+        platform::fake().clock.advance(30.0);
+        QTRY_VERIFY(client.closed);
+        QVERIFY(client.received.isEmpty());
+        QVERIFY(hub.sessions().isEmpty());
+    }
+};
+
+VELMORIX_TEST_MAIN(TestRealClient)
+#include "tst_realclient.moc"

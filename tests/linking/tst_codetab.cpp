@@ -1,0 +1,264 @@
+// The code tab as the user sees it: the approval card and the agents page, drawn offscreen on
+// the real hub, answered with the mouse.
+#include "agenthub.h"
+#include "codelook.h"
+#include "hooks.h"
+#include "island.h"
+#include "language.h"
+#include "prefs.h"
+#include "testmain.h"
+
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickView>
+
+using namespace velmorix;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// One held request and what the hub answered it.
+struct Held {
+    int calls = 0;
+    std::optional<QByteArray> body;
+};
+
+std::shared_ptr<Held> request(const QByteArray &session, const QByteArray &tool, const QByteArray &input,
+                              const QByteArray &cwd = "/work/shop") {
+    auto held = std::make_shared<Held>();
+    AgentHub::instance().handleHook(Agent::claude, {}, {},
+                                    R"({"session_id":")" + session +
+                                        R"(","hook_event_name":"PermissionRequest","cwd":")" + cwd +
+                                        R"(","tool_name":")" + tool + R"(","tool_input":)" + input + "}",
+                                    [held](std::optional<QByteArray> b) {
+                                        if (++held->calls == 1)
+                                            held->body = b;
+                                    });
+    return held;
+}
+
+void hookEvent(const QByteArray &session, const QByteArray &name, const QByteArray &cwd, const QByteArray &extra = {}) {
+    AgentHub::instance().handleHook(Agent::claude, {}, {},
+                                    R"({"session_id":")" + session + R"(","hook_event_name":")" + name +
+                                        R"(","cwd":")" + cwd + "\"" + extra + "}",
+                                    [](std::optional<QByteArray>) {});
+}
+
+QQuickItem *find(QQuickItem *root, const QString &name) {
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem *found = find(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QString textOf(QQuickItem *root, const QString &name) {
+    QQuickItem *item = find(root, name);
+    return item ? item->property("text").toString() : u"<none>"_s;
+}
+
+} // namespace
+
+class TestCodeTab : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QQuickView> view;
+    QQuickItem *tab = nullptr;
+
+    void click(const QString &name) {
+        QQuickItem *item = find(tab, name);
+        QVERIFY2(item, qPrintable(name));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Language::instance().apply(); }
+
+    void init() {
+        platform::fake().reset();
+        Prefs::instance().setLanguage(u"en"_s);
+        auto &hub = AgentHub::instance();
+        while (!hub.approvals().isEmpty())
+            hub.removeApproval(hub.approvals().first().id, false);
+        while (!hub.sessions().isEmpty())
+            hub.forget(hub.sessions().first().id);
+        hub.setError(std::nullopt);
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent c(view->engine());
+        c.setData("import QtQuick\nimport Velmorix.Code\n"
+                  "Rectangle { width: 720; height: 254; color: \"black\"\n"
+                  "  CodeTab { objectName: \"tab\"; x: 20; y: 10; width: 680; height: 234 } }",
+                  {});
+        auto *root = qobject_cast<QQuickItem *>(c.create());
+        QVERIFY2(root, qPrintable(c.errorString()));
+        view->setContent({}, &c, root);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        tab = find(root, u"tab"_s);
+        QVERIFY(tab);
+    }
+    /// A picture for whoever looks at the views, when VELMORIX_SHOTS names a folder.
+    void shot(const QString &name) {
+        const QString dir = qEnvironmentVariable("VELMORIX_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(400); // let the fades finish: the picture is for a person, no rule waits on it
+        view->grabWindow().save(dir + u'/' + name + u".png"_s);
+    }
+
+    void cleanup() {
+        view.reset();
+        tab = nullptr;
+    }
+
+    void twoRequestsShowOneCardThenTheNext() {
+        auto first = request("s1", "Bash", R"({"command":"rm -rf build","description":"Clean the build"})");
+        auto second = request("s1", "Edit", R"({"file_path":"src/main.cpp","old_string":"a","new_string":"b"})");
+        QTRY_VERIFY(find(tab, u"allowOnce"_s));
+        QCOMPARE(textOf(tab, u"title"_s), u"shop: wants to run this"_s);
+        QCOMPARE(textOf(tab, u"subtitle"_s), u"Clean the build"_s);
+        QCOMPARE(textOf(tab, u"more"_s), u"1 more"_s);
+        QCOMPARE(textOf(tab, u"text"_s), u"rm -rf build"_s);
+        QVERIFY(!find(tab, u"catchError"_s)); // the card replaces the whole tab
+        shot(u"card-two-pending"_s);
+
+        // "Allow once" waits 0.8 s; "Deny" answers at once
+        QVERIFY(!find(tab, u"allowOnce"_s)->isEnabled());
+        click(u"allowOnce"_s);
+        QCOMPARE(first->calls, 0);
+        platform::fake().clock.advance(0.7);
+        QVERIFY(!find(tab, u"allowOnce"_s)->isEnabled());
+        click(u"deny"_s);
+        QCOMPARE(first->calls, 1);
+        QCOMPARE(first->body, Hooks::decisionReply(false));
+
+        // the second request gets a card of its own, armed from the start again
+        QTRY_COMPARE(textOf(tab, u"title"_s), u"shop: wants to use Edit"_s);
+        QCOMPARE(textOf(tab, u"subtitle"_s), u"Claude Code"_s); // no description: the agent's name
+        QVERIFY(!find(tab, u"more"_s));
+        QVERIFY(!find(tab, u"allowOnce"_s)->isEnabled());
+        platform::fake().clock.advance(0.8);
+        QVERIFY(find(tab, u"allowOnce"_s)->isEnabled());
+        click(u"allowOnce"_s);
+        QCOMPARE(second->body, Hooks::decisionReply(true));
+        QVERIFY(AgentHub::instance().approvals().isEmpty());
+        QTRY_VERIFY(find(tab, u"catchError"_s)); // the normal content is back
+    }
+
+    void askingInTheTerminalRepliesEmpty() {
+        auto held = request("s2", "WebFetch", "{}");
+        QTRY_VERIFY(find(tab, u"askInTerminal"_s));
+        QCOMPARE(textOf(tab, u"text"_s), u"WebFetch"_s); // no text: the tool's name
+        click(u"askInTerminal"_s);
+        QCOMPARE(held->calls, 1);
+        QCOMPARE(held->body, std::nullopt);
+        QVERIFY(AgentHub::instance().approvals().isEmpty());
+    }
+
+    void aLongTextHasItsNote() {
+        QByteArray nine = "echo 1";
+        for (int i = 2; i <= 9; ++i)
+            nine += "\\necho " + QByteArray::number(i);
+        request("s3", "Bash", R"({"command":")" + nine + R"("})");
+        QTRY_COMPARE(textOf(tab, u"longNote"_s), u"9 lines, scroll to see all"_s);
+    }
+
+    void theLongTextNote_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("note");
+        QTest::addRow("9 lines") << u"a\nb\nc\nd\ne\nf\ng\nh\ni"_s << u"9 lines, scroll to see all"_s;
+        QTest::addRow("one line of 701") << QString(701, u'x') << u"1 lines, scroll to see all"_s;
+        QTest::addRow("8 lines, 700 in all") << (QString(693, u'x') + u"\n\n\n\n\n\n\n"_s) << QString();
+        QTest::addRow("700 emoji in 1400 units") << QString::fromUtf8("😀").repeated(700) << QString();
+    }
+    void theLongTextNote() {
+        QFETCH(QString, text);
+        QFETCH(QString, note);
+        QCOMPARE(CodeLook::longTextNote(text), note);
+    }
+
+    void titlesAndAgesInBothLanguages() {
+        QCOMPARE(CodeLook::approvalTitle(u"shop"_s, u"shell"_s), u"shop: wants to run this"_s);
+        QCOMPARE(CodeLook::approvalTitle(u"shop"_s, u"Write"_s), u"shop: wants to use Write"_s);
+        const QDateTime now = platform::fake().clock.now();
+        QCOMPARE(CodeLook::age(now.addSecs(-5), now), u"5 sec. ago"_s);
+        QCOMPARE(CodeLook::age(now.addSecs(-3 * 3600 - 60), now), u"3 hr. ago"_s);
+        Prefs::instance().setLanguage(u"tr"_s);
+        QCOMPARE(CodeLook::approvalTitle(u"shop"_s, u"Bash"_s), u"shop: bunu çalıştırmak istiyor"_s);
+        QCOMPARE(CodeLook::approvalTitle(u"shop"_s, u"Write"_s), u"shop: Write kullanmak istiyor"_s);
+        QCOMPARE(CodeLook::moreText(2), u"2 tane daha"_s);
+        QCOMPARE(CodeLook::age(now.addSecs(-125), now), u"2 dk. önce"_s);
+    }
+
+    void nothingLinkedOffersBothAgents() {
+        auto &hub = AgentHub::instance();
+        for (Agent a : agents::all())
+            hub.setLinked(a, false);
+        hookEvent("x", "SessionStart", "/work/shop"); // sessions do not matter while nothing is linked
+        hub.setError(u"That isn't the .claude folder."_s);
+        QTRY_VERIFY(find(tab, u"linkCards"_s));
+        QCOMPARE(textOf(tab, u"error"_s), u"That isn't the .claude folder."_s);
+        shot(u"agents-link-cards"_s);
+        QVERIFY(find(tab, u"connect"_s));
+        QVERIFY(!find(tab, u"sessions"_s));
+        QVERIFY(!find(tab, u"waiting"_s));
+    }
+
+    void linkedWithoutSessionsWaits() {
+        auto &hub = AgentHub::instance();
+        hub.setLinked(u"codex"_s, true);
+        QTRY_VERIFY(find(tab, u"waiting"_s));
+        shot(u"agents-waiting"_s);
+        QVERIFY(find(tab, u"waiting"_s)->property("text").toString().contains(u"type /hooks."_s));
+        QVERIFY(!find(tab, u"linkCards"_s));
+        hub.setLinked(u"codex"_s, false);
+    }
+
+    void sessionsAreListedMostUrgentFirstAndCanBeRemoved() {
+        auto &hub = AgentHub::instance();
+        hub.setLinked(u"claude"_s, true);
+        auto &clock = platform::fake().clock;
+        hookEvent("w", "PermissionRequest", "/work/waits", R"(,"tool_name":"AskUserQuestion")"); // waits, no card
+        clock.advance(10.0);
+        hookEvent("o", "UserPromptSubmit", "/work/old", R"(,"prompt":"build it")");
+        clock.advance(10.0);
+        hookEvent("d1", "Stop", "/work/done-first");
+        clock.advance(10.0);
+        hookEvent("d2", "Stop", "/work/done-later");
+        clock.advance(10.0);
+        hookEvent("i", "SessionStart", "/work/idle");
+        clock.advance(5.0);
+
+        QStringList order;
+        for (const QVariant &s : CodeLook::sortedSessions(hub.sessionList()))
+            order << s.value<AgentSession>().project;
+        QCOMPARE(order, (QStringList{u"waits"_s, u"done-later"_s, u"done-first"_s, u"old"_s, u"idle"_s}));
+
+        QTRY_VERIFY(find(tab, u"sessions"_s));
+        auto *list = find(tab, u"sessions"_s);
+        QTRY_COMPARE(list->property("count").toInt(), 5);
+        QTRY_VERIFY(find(tab, u"title"_s));
+        QCOMPARE(textOf(tab, u"title"_s), u"waits"_s); // the first row
+        Island::instance().setNow(clock.now()); // the island's clock ticks while it is open
+        QTRY_COMPARE(textOf(tab, u"age"_s), u"45 sec. ago"_s);
+        shot(u"agents-sessions"_s);
+
+        // hovering a row shows its remove button; removing forgets the session at once
+        QQuickItem *title = find(tab, u"title"_s);
+        const QPoint over = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+        QTest::mouseMove(view.get(), over);
+        QTRY_VERIFY(find(tab, u"remove"_s));
+        click(u"remove"_s);
+        QTRY_COMPARE(list->property("count").toInt(), 4);
+        QCOMPARE(hub.sessions().size(), 4);
+        QTRY_COMPARE(textOf(tab, u"title"_s), u"done-later"_s);
+        hub.setLinked(u"claude"_s, false);
+    }
+};
+
+VELMORIX_TEST_MAIN(TestCodeTab)
+#include "tst_codetab.moc"
