@@ -107,16 +107,21 @@ void IslandPanel::giveBackFocus() {
 
 bool IslandPanel::hasFocus() const { return m_view ? platform::panelWindow().hasFocus(*m_view) : m_focus; }
 
-bool IslandPanel::editingText() const {
-    if (!m_view)
-        return false;
-    const QQuickItem *item = m_view->activeFocusItem();
+namespace {
+bool isTextField(const QQuickItem *item) {
     return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
 }
+} // namespace
+
+bool IslandPanel::editingText() const { return m_view && isTextField(m_view->activeFocusItem()); }
 
 void IslandPanel::endEditing() {
-    if (m_view && m_view->contentItem())
-        m_view->contentItem()->forceActiveFocus();
+    if (!m_view)
+        return;
+    // Clearing the field's focus hands the active focus to its scope. (Focusing the scope
+    // instead would hand it straight back to the field.)
+    for (int depth = 0; depth < 16 && isTextField(m_view->activeFocusItem()); ++depth)
+        m_view->activeFocusItem()->setFocus(false);
 }
 
 bool IslandPanel::eventFilter(QObject *watched, QEvent *event) {

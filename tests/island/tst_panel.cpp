@@ -8,6 +8,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWheelEvent>
+#include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
@@ -76,6 +77,20 @@ private Q_SLOTS:
         fake().clock.advance(1.0);
         QCOMPARE(m_scrolls.size(), 3);
         QCOMPARE(m_scrolls[2].phase, Scroll::Phase::ended);
+    }
+
+    void editingText() {
+        QQmlComponent component(m_engine);
+        component.setData("import QtQuick\nTextInput { width: 100; height: 20 }", QUrl());
+        auto *field = qobject_cast<QQuickItem *>(component.create());
+        QVERIFY(field);
+        field->setParentItem(m_panel->view()->contentItem());
+        QVERIFY(!m_panel->editingText());
+        field->forceActiveFocus();
+        QVERIFY(m_panel->editingText());
+        m_panel->endEditing();
+        QVERIFY(!m_panel->editingText());
+        delete field;
     }
 
 private:
