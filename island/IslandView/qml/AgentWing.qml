@@ -50,7 +50,7 @@ Item {
             Accessible.name: root.needs ? qsTr("An agent needs you") : root.unseen > 0 ? qsTr("A terminal finished") : qsTr("Agent working")
             Pulse {
                 target: sign
-                running: !root.needs && root.unseen === 0 && !root.still
+                running: root.visible && !root.needs && root.unseen === 0 && !root.still
             }
         }
     }

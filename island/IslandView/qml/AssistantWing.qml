@@ -35,7 +35,7 @@ Item {
         scale: Assistant.state === root.listening ? 1 + Assistant.level * 0.3 : 1
         Pulse {
             target: stateSign
-            running: Assistant.state !== root.listening && !root.still
+            running: root.visible && Assistant.state !== root.listening && !root.still
         }
     }
 }
