@@ -20,6 +20,10 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE bench
 
+# The island's views on canned data (see demo/main.cpp for its options and keys).
+demo: build
+	bash scripts/run $(BUILD)/demo/velmorix-demo
+
 bench: build
 	cd $(BUILD) && ctest --output-on-failure -L bench -V
 

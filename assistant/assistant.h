@@ -45,6 +45,19 @@ public:
     [[nodiscard]] Brain brain() const { return m_brain; }
     [[nodiscard]] QString brainName() const { return brainRaw(m_brain); }
 
+    /// Sets the microphone level and the provider (the assistant's own engine and tests).
+    void setLevel(double level) {
+        if (level == m_level)
+            return;
+        m_level = level;
+        Q_EMIT changed();
+    }
+    void setBrain(Brain brain) {
+        if (brain == m_brain)
+            return;
+        m_brain = brain;
+        Q_EMIT changed();
+    }
     /// Starts listening. (The recogniser comes with the assistant issue; until then nothing starts.)
     Q_INVOKABLE void startListening() {}
     /// Idle: starts listening; otherwise stops the assistant.

@@ -131,6 +131,48 @@ QImage render(const QString &name, int side, const QColor &color, const QColor &
     return image;
 }
 
+QImage glow(const QString &name, int side, const QColor &color, int blur) {
+    blur = std::clamp(blur, 1, 64);
+    const int pad = 2 * blur;
+    QImage image(side + 2 * pad, side + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.drawImage(pad, pad, render(name, side, color));
+    }
+    // Three box blurs, across and down, come close to a Gaussian of the same reach.
+    const int w = image.width(), h = image.height();
+    std::vector<QRgb> line(size_t(std::max(w, h)));
+    auto pass = [&](bool across) {
+        const int n = across ? w : h, lines = across ? h : w;
+        for (int l = 0; l < lines; ++l) {
+            for (int i = 0; i < n; ++i)
+                line[size_t(i)] = across ? image.pixel(i, l) : image.pixel(l, i);
+            for (int i = 0; i < n; ++i) {
+                int r = 0, g = 0, b = 0, a = 0, count = 0;
+                for (int k = std::max(0, i - blur / 2); k <= std::min(n - 1, i + blur / 2); ++k) {
+                    const QRgb c = line[size_t(k)];
+                    r += qRed(c);
+                    g += qGreen(c);
+                    b += qBlue(c);
+                    a += qAlpha(c);
+                    ++count;
+                }
+                const QRgb out = qRgba(r / count, g / count, b / count, a / count);
+                if (across)
+                    image.setPixel(i, l, out);
+                else
+                    image.setPixel(l, i, out);
+            }
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        pass(true);
+        pass(false);
+    }
+    return image;
+}
+
 } // namespace symbols
 
 QImage SymbolProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize) {
@@ -150,7 +192,8 @@ QImage SymbolProvider::requestImage(const QString &id, QSize *size, const QSize 
     QColor first = colour(2);
     if (!first.isValid())
         first = Qt::white;
-    QImage image = symbols::render(name, side, first, colour(3));
+    QImage image = parts.value(3) == u"glow"_s ? symbols::glow(name, side, first, parts.value(4).toInt())
+                                               : symbols::render(name, side, first, colour(3));
     if (size)
         *size = image.size();
     return image;
@@ -175,6 +218,10 @@ void Symbols::install(QQmlEngine *engine) {
 QUrl Symbols::source(const QString &name, int pixels, const QColor &color) const {
     return QUrl(u"image://symbol/"_s + QString::fromLatin1(QUrl::toPercentEncoding(name)) + u'/' +
                 QString::number(std::clamp(pixels, 1, 512)) + u'/' + QString::number(color.rgba(), 16));
+}
+
+QUrl Symbols::glow(const QString &name, int pixels, const QColor &color, int blur) const {
+    return QUrl(source(name, pixels, color).toString() + u"/glow/"_s + QString::number(std::clamp(blur, 1, 64)));
 }
 
 QUrl Symbols::gradient(const QString &name, int pixels, const QColor &first, const QColor &second) const {

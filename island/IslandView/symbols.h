@@ -25,9 +25,13 @@ namespace symbols {
 /// The symbol drawn into a square of `side` pixels: painted in `color`, or top to bottom from
 /// `color` to `second` when `second` is valid.
 [[nodiscard]] QImage render(const QString &name, int side, const QColor &color, const QColor &second = {});
+/// The symbol's soft glow: drawn in `color`, blurred by `blur` pixels, on a square `side` + 4·`blur`
+/// wide so the glow has room around the symbol.
+[[nodiscard]] QImage glow(const QString &name, int side, const QColor &color, int blur);
 } // namespace symbols
 
-/// Serves "image://symbol/<name>/<pixels>/<argb>[/<argb>]" to the views.
+/// Serves "image://symbol/<name>/<pixels>/<argb>[/<argb>]" (one colour or a gradient) and
+/// "image://symbol/<name>/<pixels>/<argb>/glow/<blur>" to the views.
 class SymbolProvider : public QQuickImageProvider {
 public:
     SymbolProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
@@ -50,6 +54,8 @@ public:
     Q_INVOKABLE QUrl source(const QString &name, int pixels, const QColor &color) const;
     /// The image URL of a symbol `pixels` square, painted top to bottom from `first` to `second`.
     Q_INVOKABLE QUrl gradient(const QString &name, int pixels, const QColor &first, const QColor &second) const;
+    /// The image URL of a symbol's glow (see symbols::glow); the picture is `pixels` + 4·`blur` wide.
+    Q_INVOKABLE QUrl glow(const QString &name, int pixels, const QColor &color, int blur) const;
     Q_INVOKABLE bool known(const QString &name) const { return symbols::known(name); }
 
 private:

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void unknownNameDrawsTheNeutralGlyph();
     void paintsColourAndGradient();
     void imageUrlsRoundTrip();
+    void glowSpreadsAroundTheSymbol();
 };
 
 void TestSymbols::everyNameHasAPicture_data() {
@@ -88,6 +89,16 @@ void TestSymbols::imageUrlsRoundTrip() {
         for (int x = 0; x < 24 && !painted; ++x)
             painted = qAlpha(image.pixel(x, y)) > 200;
     QVERIFY(painted);
+}
+
+void TestSymbols::glowSpreadsAroundTheSymbol() {
+    const QImage sharp = symbols::render(u"hexagon.fill"_s, 20, Qt::white);
+    const QImage glow = symbols::glow(u"hexagon.fill"_s, 20, Qt::white, 6);
+    QCOMPARE(glow.size(), QSize(20 + 4 * 6, 20 + 4 * 6));
+    // Light reaches past the symbol's own square, and the centre is softer than the sharp symbol.
+    QVERIFY(qAlpha(glow.pixel(12 - 4, 22)) > 0);
+    QVERIFY(qAlpha(glow.pixel(22, 22)) <= qAlpha(sharp.pixel(10, 10)));
+    QCOMPARE(qAlpha(glow.pixel(0, 0)), 0);
 }
 
 VELMORIX_TEST_MAIN(TestSymbols)

@@ -2,9 +2,11 @@
 // as the QML singleton Fixture of the module Velmorix.ViewTest.
 #include "agents/Agents/agenthub.h"
 #include "agents/Terminals/termcenter.h"
+#include "assistant/assistant.h"
 #include "clipboard/shelfstore.h"
 #include "island.h"
 #include "media/musiccenter.h"
+#include "organiser/calendarstore.h"
 #include "organiser/countdowntimer.h"
 #include "platform/fake/fakeplatform.h"
 #include "prefs.h"
@@ -41,7 +43,15 @@ public:
         MusicCenter::instance().setSong({}, {}, {});
         CountdownTimer::instance().stop();
         TermCenter::instance().reschedule();
-        for (const QString &id : std::exchange(m_sessions, {}))
+        CalendarStore::instance().setMeetings({});
+        Assistant::instance().setState(Assistant::State::idle);
+        Assistant::instance().setLevel(0);
+        Assistant::instance().setBrain(Brain::apple);
+        // Every session, also those of earlier test files (each file has a fixture of its own).
+        QStringList ids;
+        for (const AgentSession &session : AgentHub::instance().sessions())
+            ids << session.id;
+        for (const QString &id : ids)
             AgentHub::instance().forget(id);
         auto &prefs = Prefs::instance();
         prefs.setOrder({});
@@ -95,6 +105,27 @@ public:
         Island::instance().showPopup(card, go, 6);
     }
     Q_INVOKABLE void showNudge() { Island::instance().setNudge(Nudge::water, springs::nudgeShow); }
+    /// The assistant in a state ("listening", "thinking", "speaking") with a provider.
+    Q_INVOKABLE void assistant(const QString &state, double level, const QString &brain) {
+        const auto s = state == u"listening"_s  ? Assistant::State::listening
+                       : state == u"thinking"_s ? Assistant::State::thinking
+                                                : Assistant::State::speaking;
+        Brain b = Brain::apple;
+        for (Brain c : {Brain::apple, Brain::claude, Brain::gpt, Brain::gemini})
+            if (brainRaw(c) == brain)
+                b = c;
+        Assistant::instance().setBrain(b);
+        Assistant::instance().setLevel(level);
+        Assistant::instance().setState(s);
+    }
+    /// A meeting starting `minutes` from now, for half an hour, with or without a join link.
+    Q_INVOKABLE void addMeeting(int minutes, bool link) {
+        const QDateTime start = fake().clock.now().addSecs(minutes * 60);
+        Meeting m{u"m1"_s, u"Design review"_s, start, start.addSecs(1800),
+                  link ? std::optional<QUrl>(QUrl(u"https://meet.example.org/abc"_s)) : std::nullopt};
+        CalendarStore::instance().setMeetings({m});
+        Island::instance().setNow(fake().clock.now());
+    }
     /// A coding agent's session, "working" or "waiting" for the user.
     Q_INVOKABLE void addSession(const QString &id, const QString &state) {
         AgentSession s;
@@ -103,11 +134,11 @@ public:
         s.state = state == u"waiting"_s ? AgentSession::State::waiting : AgentSession::State::working;
         s.at = fake().clock.now();
         AgentHub::instance().storeSession(s);
-        m_sessions << id;
     }
     Q_INVOKABLE void markUnseen(const QString &tty) { TermCenter::instance().markUnseen(tty); }
     Q_INVOKABLE int shelfCount() const { return ShelfStore::instance().count(); }
     Q_INVOKABLE int toolFiles() const { return int(ToolsModel::instance().files().size()); }
+    Q_INVOKABLE void close() { Island::instance().setOpen(false, springs::close); }
     Q_INVOKABLE void open(const QString &tab) {
         if (const auto t = tabs::fromRaw(tab))
             Island::instance().setTab(*t);
@@ -119,7 +150,6 @@ Q_SIGNALS:
 private:
     int m_taps = 0;
     bool m_tapSawPopup = false;
-    QStringList m_sessions;
 };
 
 void registerFixture() {

@@ -49,7 +49,9 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: root.needs ? qsTr("An agent needs you") : root.unseen > 0 ? qsTr("A terminal finished") : qsTr("Agent working")
             Pulse {
+                objectName: "agentPulse"
                 target: sign
+                // Only while the sign shows: a hidden animation would still wake the island each frame.
                 running: root.visible && !root.needs && root.unseen === 0 && !root.still
             }
         }

@@ -15,6 +15,7 @@ Item {
     readonly property var colors: IslandViews.brainColors(Assistant.brain)
 
     IconTile {
+        objectName: "assistantTile"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         size: 20
@@ -34,7 +35,9 @@ Item {
         color: root.colors[0]
         scale: Assistant.state === root.listening ? 1 + Assistant.level * 0.3 : 1
         Pulse {
+            objectName: "assistantPulse"
             target: stateSign
+            // Only while the sign shows: a hidden animation would still wake the island each frame.
             running: root.visible && Assistant.state !== root.listening && !root.still
         }
     }

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.IslandView
 
 // The glass lozenge under the selected tab.
 Item {
@@ -32,12 +33,13 @@ Item {
                 GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0) }
             }
         }
-        Rectangle {
+        GradientRim {
             anchors.fill: parent
             radius: 10
-            color: "transparent"
-            border.width: 0.7
-            border.color: Qt.rgba(1, 1, 1, 0.3)
+            lineWidth: 0.7
+            topColor: Qt.rgba(1, 1, 1, 0.55)
+            middleColor: Qt.rgba(1, 1, 1, 0.06)
+            bottomColor: Qt.rgba(1, 1, 1, 0.22)
         }
     }
 }

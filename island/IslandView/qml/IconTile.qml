@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.IslandView
 
 // A symbol on a small rounded tile tinted by a pair of colours; `lit` brightens the tile and
 // paints the symbol with the pair's gradient.
@@ -32,12 +33,12 @@ Item {
         }
     }
     // The inner rim: bright at the top, fading towards the bottom.
-    Rectangle {
+    GradientRim {
         anchors.fill: parent
         radius: 0.3 * root.size
-        color: "transparent"
-        border.width: 0.6
-        border.color: Qt.rgba(1, 1, 1, 0.2)
+        lineWidth: 0.6
+        topColor: Qt.rgba(1, 1, 1, 0.32)
+        bottomColor: Qt.rgba(1, 1, 1, 0.05)
     }
     Symbol {
         objectName: "tileSymbol"

@@ -24,14 +24,25 @@ Item {
     readonly property var target: Island.size
     readonly property real targetRadius: Island.cornerRadius
 
-    property bool lastOpen: Island.open
-    property bool lastPopup: Island.hasPopup
-    property string lastNudge: Island.nudge
-    property bool lastBadge: Island.hasBadge
+    // The state the body was last moved for (set once the body is built).
+    property bool lastOpen: false
+    property bool lastPopup: false
+    property string lastNudge: ""
+    property bool lastBadge: false
+    /// The spring of the latest move: response and damping fraction.
+    property real lastResponse: 0
+    property real lastDamping: 1
 
     /// The body's springs are moving.
     readonly property bool moving: widthMove.running || heightMove.running || radiusMove.running
     property bool ready: false
+
+    function remember() {
+        lastOpen = Island.open;
+        lastNudge = Island.nudge;
+        lastPopup = Island.hasPopup;
+        lastBadge = Island.hasBadge;
+    }
 
     /// Moves the body to the model's size with the spring of what changed. Size and radius change
     /// together: one call after both is enough.
@@ -52,10 +63,9 @@ Item {
             response = Island.badgeResponse;
             damping = Island.badgeDamping;
         }
-        lastOpen = Island.open;
-        lastNudge = Island.nudge;
-        lastPopup = Island.hasPopup;
-        lastBadge = Island.hasBadge;
+        remember();
+        lastResponse = response;
+        lastDamping = damping;
         for (const a of [widthMove, heightMove, radiusMove]) {
             a.response = response;
             a.dampingFraction = damping;
@@ -94,6 +104,7 @@ Item {
             width = width;
             height = height;
             radius = radius;
+            root.remember();
             root.ready = true;
         }
 

@@ -12,11 +12,10 @@ Item {
 
     Loader {
         anchors.fill: parent
-        Component.onCompleted: {
-            if (root.view !== "")
-                setSource(root.view, { nudge: Island.nudge });
-            else
-                setSource(IslandViews.emptyView(), { icon: "heart.fill" });
+        function showEmpty() {
+            setSource(IslandViews.emptyView(), { icon: "heart.fill" });
         }
+        Component.onCompleted: root.view !== "" ? setSource(root.view, { nudge: Island.nudge }) : showEmpty()
+        onStatusChanged: if (status === Loader.Error) showEmpty()
     }
 }

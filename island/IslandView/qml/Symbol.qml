@@ -14,7 +14,7 @@ Item {
     property bool gradient: false
     property real size: 13
     /// No swap animation (reduce motion).
-    property bool still: false
+    property bool still: Looks.still
 
     implicitWidth: size
     implicitHeight: size

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls as C
 import Velmorix.Core
+import Velmorix.IslandView
 
 // One tab of the bar: its symbol, lit while it is the current tab, lifted while it is dragged.
 // The bar takes the pointer for all of its buttons; this item only draws.
@@ -29,15 +30,17 @@ Item {
         Behavior on opacity { EaseOut {} }
     }
 
-    // The glow of the current tab: its symbol again, in the tab's lighter colour, spread wider.
-    Symbol {
+    // The glow of the current tab: its symbol blurred in the tab's lighter colour.
+    Image {
+        objectName: "glow"
         anchors.centerIn: parent
         visible: root.on
-        name: Tabs.symbol(root.tab)
-        size: 13
-        scale: 1.45
-        color: Tabs.light(root.tab)
-        opacity: 0.3
+        // 13 points drawn at 26 pixels, blurred by 10 pixels (5 points) with 20 pixels around it.
+        width: 13 + 20
+        height: 13 + 20
+        source: root.on ? Symbols.glow(Tabs.symbol(root.tab), 26, Tabs.light(root.tab), 10) : ""
+        opacity: 0.55 * 1.6
+        smooth: true
     }
 
     Symbol {

@@ -29,16 +29,16 @@ Item {
     Loader {
         objectName: "tabView"
         anchors.fill: parent
-        Component.onCompleted: {
-            if (root.view !== "")
-                source = root.view;
-            else
-                setSource(IslandViews.emptyView(), {
-                    icon: Tabs.symbol(root.tab),
-                    title: Tabs.title(root.tab),
-                    text: qsTr("Nothing to show here yet.")
-                });
+        function showEmpty() {
+            setSource(IslandViews.emptyView(), {
+                icon: Tabs.symbol(root.tab),
+                title: Tabs.title(root.tab),
+                text: qsTr("Nothing to show here yet.")
+            });
         }
+        Component.onCompleted: root.view !== "" ? source = root.view : showEmpty()
+        // A view that cannot be built shows the empty state, never a broken tab.
+        onStatusChanged: if (status === Loader.Error) showEmpty()
     }
 
     ParallelAnimation {

@@ -129,6 +129,44 @@ TestCase {
         verify(!child("badgeSign").visible);
     }
 
+    function test_assistant_data() {
+        return [
+            { tag: "listening: the microphone, grown by the level", state: "listening", level: 0.5, brain: "claude",
+              symbol: "mic.fill", scale: 1.15, tile: "sun.max.fill" },
+            { tag: "thinking: the ellipsis", state: "thinking", level: 0, brain: "gpt",
+              symbol: "ellipsis", scale: 1, tile: "circle.hexagongrid.fill" },
+            { tag: "speaking: the waveform", state: "speaking", level: 0, brain: "gemini",
+              symbol: "waveform", scale: 1, tile: "sparkle" },
+        ];
+    }
+
+    function test_assistant(data) {
+        Fixture.showBadge("speaker.wave.2.fill", "50%", 0.5); // the assistant wins over a badge
+        Fixture.assistant(data.state, data.level, data.brain);
+        compare(Island.activity, "assistant");
+        compare(child("body").width, 170);
+        const sign = child("assistantState");
+        compare(sign.name, data.symbol);
+        fuzzyCompare(sign.scale, data.scale, 0.001);
+        compare(child("assistantTile").icon, data.tile);
+    }
+
+    function test_meeting_data() {
+        return [
+            { tag: "with a join link", link: true, icon: "video.fill" },
+            { tag: "without one", link: false, icon: "calendar" },
+        ];
+    }
+
+    function test_meeting(data) {
+        Fixture.addMeeting(12, data.link);
+        compare(Island.activity, "meeting");
+        const sign = child("meetingSign");
+        verify(sign.visible);
+        compare(sign.sign.icon, data.icon);
+        compare(sign.sign.label, "12 min");
+    }
+
     function test_agentSigns_data() {
         return [
             { tag: "one waiting and three working: only the hand", waiting: 1, working: 3,

@@ -35,6 +35,36 @@ TestCase {
         return item;
     }
 
+    // With nothing to show, nothing animates: the closed island stays quiet between clock ticks.
+    function test_quietWhenThereIsNothingToShow() {
+        verify(!root.moving);
+        for (const name of ["assistantPulse", "agentPulse"]) {
+            const pulse = findChild(root, name);
+            verify(pulse, "no " + name);
+            verify(!pulse.running, name + " runs while hidden");
+        }
+    }
+
+    function test_workingAgentsPulse() {
+        Fixture.addSession("claude-a", "working");
+        tryVerify(() => findChild(root, "agentPulse").running);
+    }
+
+    function test_eachChangeMovesWithItsSpring() {
+        const steps = [
+            { what: "opening", act: () => Fixture.open("home"), response: 0.42, damping: 0.8 },
+            { what: "closing", act: () => Fixture.close(), response: 0.3, damping: 1.0 },
+            { what: "music starts", act: () => Fixture.playMusic("Song"), response: 0.4, damping: 0.82 },
+            { what: "a badge", act: () => Fixture.showBadge("speaker.wave.2.fill", "50%", 0.5), response: 0.32, damping: 0.82 },
+            { what: "a popup", act: () => Fixture.showPopup("Copied", "", false), response: 0.38, damping: 0.78 },
+        ];
+        for (const s of steps) {
+            s.act();
+            tryVerify(() => root.lastResponse === s.response, 1000, s.what + ": " + root.lastResponse);
+            compare(root.lastDamping, s.damping, s.what);
+        }
+    }
+
     function test_sizeFollowsWithSpring() {
         const body = child("body");
         compare(body.width, 148);
