@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QSettings>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
@@ -70,6 +71,12 @@ int main(int argc, char **argv) {
     const int seconds = qEnvironmentVariableIsSet("VELMORIX_BENCH_SECONDS")
                             ? qEnvironmentVariableIntValue("VELMORIX_BENCH_SECONDS")
                             : 60;
+
+    // A returning user's launch: the first launch's welcome card would be measured as idling.
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorix"), QStringLiteral("Velmorix"));
+        settings.setValue(QStringLiteral("welcomed"), true);
+    }
 
     QProcess ours, bare;
     ours.setProcessChannelMode(QProcess::ForwardedChannels);

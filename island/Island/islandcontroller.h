@@ -96,7 +96,6 @@ private:
     void updateRegions();
     /// The panel catches clicks at this point (y up).
     [[nodiscard]] bool panelCatches(const QPointF &at) const;
-    void scheduleDragEnd();
 
     bool m_started = false;
     std::unique_ptr<IslandPanel> m_panel;
@@ -108,7 +107,6 @@ private:
     int m_dragCount = 0;
     double m_swipeX = 0;
     bool m_swiped = false;
-    std::function<void()> m_nudgeAction;
     /// Where the panel catches the pointer: none, or the island rectangle grown by a distance.
     std::optional<double> m_accepting;
     platform::Timer m_shrink;

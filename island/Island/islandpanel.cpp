@@ -42,8 +42,8 @@ IslandPanel::IslandPanel(QQmlEngine *engine)
     m_view->setColor(Qt::transparent);
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(800, 366);
-    m_view->installEventFilter(this);
-    // Shortcut overrides go to the focused item, not the window: watch them application-wide.
+    // Shortcut overrides go to the focused item, not the window: the window's events are read
+    // application-wide (each once: a window filter as well would see them twice).
     QCoreApplication::instance()->installEventFilter(this);
     const QString root = QString::fromLatin1(rootUrl);
     const bool hasRoot = QFile::exists(u":"_s + root.mid(4));
@@ -107,16 +107,21 @@ void IslandPanel::giveBackFocus() {
 
 bool IslandPanel::hasFocus() const { return m_view ? platform::panelWindow().hasFocus(*m_view) : m_focus; }
 
-bool IslandPanel::editingText() const {
-    if (!m_view)
-        return false;
-    const QQuickItem *item = m_view->activeFocusItem();
+namespace {
+bool isTextField(const QQuickItem *item) {
     return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
 }
+} // namespace
+
+bool IslandPanel::editingText() const { return m_view && isTextField(m_view->activeFocusItem()); }
 
 void IslandPanel::endEditing() {
-    if (m_view && m_view->contentItem())
-        m_view->contentItem()->forceActiveFocus();
+    if (!m_view)
+        return;
+    // Clearing the field's focus hands the active focus to its scope. (Focusing the scope
+    // instead would hand it straight back to the field.)
+    for (int depth = 0; depth < 16 && isTextField(m_view->activeFocusItem()); ++depth)
+        m_view->activeFocusItem()->setFocus(false);
 }
 
 bool IslandPanel::eventFilter(QObject *watched, QEvent *event) {

@@ -102,25 +102,33 @@ bool X11Pointer::ownWindowAt(const QPointF &at) const {
 
 void X11Pointer::readEvents() {
     std::vector<PointerEvent::Kind> kinds;
+    const auto add = [&kinds](PointerEvent::Kind kind) {
+        // A batch of motion is one move: the position is read once below.
+        if (kinds.empty() || kinds.back() != kind ||
+            (kind != PointerEvent::Kind::moved && kind != PointerEvent::Kind::leftDragged))
+            kinds.push_back(kind);
+    };
     while (xcb_generic_event_t *ev = xcb_poll_for_event(m_c)) {
         const uint8_t type = ev->response_type & 0x7f;
         if (type == XCB_GE_GENERIC && reinterpret_cast<xcb_ge_generic_event_t *>(ev)->extension == m_xiOpcode) {
             const auto *raw = reinterpret_cast<xcb_input_raw_button_press_event_t *>(ev);
             switch (raw->event_type) {
             case XCB_INPUT_RAW_BUTTON_PRESS:
-                if (raw->detail == 1)
-                    kinds.push_back(PointerEvent::Kind::leftDown);
-                else if (raw->detail == 3)
-                    kinds.push_back(PointerEvent::Kind::rightDown);
+                if (raw->detail == 1) {
+                    m_leftHeld = true;
+                    add(PointerEvent::Kind::leftDown);
+                } else if (raw->detail == 3) {
+                    add(PointerEvent::Kind::rightDown);
+                }
                 break;
             case XCB_INPUT_RAW_BUTTON_RELEASE:
-                if (raw->detail == 1)
-                    kinds.push_back(PointerEvent::Kind::leftUp);
+                if (raw->detail == 1) {
+                    m_leftHeld = false;
+                    add(PointerEvent::Kind::leftUp);
+                }
                 break;
             case XCB_INPUT_RAW_MOTION:
-                // A batch of motion is one move: the position is read once below.
-                if (kinds.empty() || kinds.back() != PointerEvent::Kind::moved)
-                    kinds.push_back(PointerEvent::Kind::moved);
+                add(m_leftHeld ? PointerEvent::Kind::leftDragged : PointerEvent::Kind::moved);
                 break;
             default:
                 break;
@@ -138,16 +146,11 @@ void X11Pointer::readEvents() {
     }
     if (kinds.empty())
         return;
-    auto *reply = xcb_query_pointer_reply(m_c, xcb_query_pointer(m_c, m_root), nullptr);
-    if (!reply)
-        return;
+    // Qt's global coordinates, read once for the batch (no request on this connection, so no
+    // event can be left queued behind a reply).
     const QPointF at = QCursor::pos();
-    const bool leftHeld = reply->mask & XCB_BUTTON_MASK_1;
-    std::free(reply);
     for (auto kind : kinds) {
         PointerEvent e{kind, at, false};
-        if (kind == PointerEvent::Kind::moved && leftHeld)
-            e.kind = PointerEvent::Kind::leftDragged;
         if (kind == PointerEvent::Kind::leftDown || kind == PointerEvent::Kind::rightDown)
             e.own = ownWindowAt(at);
         Q_EMIT event(e);
@@ -157,22 +160,30 @@ void X11Pointer::readEvents() {
 bool X11Pointer::dragHasFiles() const {
     if (!m_c || !m_xdndSelection)
         return false;
+    // One drag's types do not change: once its list was read, it is not asked again.
+    if (m_filesKnownFor == m_changeCount)
+        return m_files;
     auto *owner = xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, m_xdndSelection), nullptr);
     const xcb_window_t window = owner ? owner->owner : XCB_NONE;
     std::free(owner);
+    drainLater();
     if (window == XCB_NONE)
         return false;
     auto *types =
         xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, window, m_xdndTypeList, XCB_ATOM_ATOM, 0, 1024), nullptr);
     bool files = false;
-    if (types && types->format == 32) {
+    const bool listed = types && types->format == 32;
+    if (listed) {
         const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(types));
         const int n = xcb_get_property_value_length(types) / 4;
         for (int i = 0; i < n && !files; ++i)
             files = atoms[i] == m_uriList;
     }
     std::free(types);
-    drainLater();
+    if (listed) { // a source may list its types just after taking the selection
+        m_filesKnownFor = m_changeCount;
+        m_files = files;
+    }
     return files;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The pointer of the whole X11 desktop: XInput2 raw motion and button events on the root window
-// (they need no grab and cost nothing while the pointer rests), one pointer query per batch of
-// events for the position; and file drags, told by XFixes whenever a drag source takes the
-// XdndSelection. A connection of its own, so that nothing here disturbs Qt's.
+// (they need no grab and cost nothing while the pointer rests), with one position per batch of
+// events; and file drags, told by XFixes whenever a drag source takes the XdndSelection. A
+// connection of its own, so that nothing here disturbs Qt's.
 
 #include "platform/pointer.h"
 
@@ -37,6 +37,10 @@ private:
     quint32 m_xdndTypeList = 0;
     quint32 m_uriList = 0;
     int m_changeCount = 0;
+    mutable int m_filesKnownFor = -1; // the drag whose types were read
+    mutable bool m_files = false;
+    /// The left button is down (from the raw events: a press before start() is not known).
+    bool m_leftHeld = false;
     bool m_started = false;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
