@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls as C
+import Velmorix.IslandView
 import Velmorix.Updates
 
 // The bar's last button: it leads to the settings, and a red mark says an update waits.
@@ -37,7 +38,10 @@ Item {
         border.width: 1.2
         border.color: "black"
         scale: root.waiting ? 1 : 0
-        Behavior on scale { Spring { response: 0.3; dampingFraction: 0.8 } }
+        Behavior on scale {
+            enabled: !Looks.still
+            Spring { response: 0.3; dampingFraction: 0.8 }
+        }
     }
 
     C.ToolTip.visible: over
