@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls as C
 import Velmorix.IslandView
 import Velmorix.Updates
 
@@ -44,7 +43,8 @@ Item {
         }
     }
 
-    C.ToolTip.visible: over
-    C.ToolTip.text: help
-    C.ToolTip.delay: 700
+    Tip {
+        visible: root.over
+        text: root.help
+    }
 }

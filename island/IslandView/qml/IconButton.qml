@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls as C
 
 // A bare symbol button, `size` + 11 points square; the whole square takes the pointer.
 Item {
@@ -35,7 +34,8 @@ Item {
         onClicked: root.clicked()
     }
 
-    C.ToolTip.visible: over && label !== ""
-    C.ToolTip.text: label
-    C.ToolTip.delay: 700
+    Tip {
+        visible: root.over && root.label !== ""
+        text: root.label
+    }
 }

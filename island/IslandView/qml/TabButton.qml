@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls as C
 import Velmorix.Core
 import Velmorix.IslandView
 
@@ -52,7 +51,8 @@ Item {
         Behavior on opacity { EaseOut {} }
     }
 
-    C.ToolTip.visible: over && !lifted
-    C.ToolTip.text: Tabs.title(tab)
-    C.ToolTip.delay: 700
+    Tip {
+        visible: root.over && !root.lifted
+        text: Tabs.title(root.tab)
+    }
 }
