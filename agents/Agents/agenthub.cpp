@@ -72,16 +72,6 @@ bool writeKeyFile(const QString &key) {
 using eventjson::member;
 using eventjson::text;
 
-QString lastPathComponent(const QString &path) {
-    qsizetype end = path.size();
-    while (end > 1 && path.at(end - 1) == u'/')
-        --end;
-    const QString trimmed = path.left(end);
-    if (trimmed == u"/")
-        return trimmed;
-    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
-}
-
 /// Whether the JSON text nests arrays and objects at most `limit` deep. Copying or writing a
 /// deeper value recurses once per level, and an event nested a hundred thousand levels deep
 /// would overflow the stack; no agent sends anything near the limit.

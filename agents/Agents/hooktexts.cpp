@@ -52,17 +52,6 @@ QString str(const nlohmann::json &v) { return QString::fromStdString(v.get<std::
 using eventjson::member;
 using eventjson::text;
 
-/// The last component of a file-system path: "/a/b/" gives "b", "/" stays "/".
-QString lastPathComponent(const QString &path) {
-    qsizetype end = path.size();
-    while (end > 1 && path.at(end - 1) == u'/')
-        --end;
-    const QString trimmed = path.left(end);
-    if (trimmed == u"/")
-        return trimmed;
-    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
-}
-
 /// The lines of a text split at each line feed, empty lines kept. A carriage return right
 /// before the line feed belongs to it as one character, so that pair does not split.
 QStringList editLines(const QString &text) {
@@ -86,6 +75,16 @@ QString prefixed(const QString &text, const QString &prefix) {
 }
 
 } // namespace
+
+QString lastPathComponent(const QString &path) {
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == u'/')
+        --end;
+    const QString trimmed = path.left(end);
+    if (trimmed == u"/")
+        return trimmed;
+    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
+}
 
 QString escapeInvisibles(const QString &text) {
     QString out;

@@ -19,6 +19,8 @@ namespace velmorix {
 
 /// The text's last character (grapheme cluster), none for an empty text.
 [[nodiscard]] std::optional<QString> lastCharacter(const QString &text);
+/// The last component of a file-system path: "/a/b/" gives "b", "/" stays "/".
+[[nodiscard]] QString lastPathComponent(const QString &path);
 
 /// Puts the text on the clipboard; with a title, closes the island and confirms it in a popup.
 void copyWithToast(const QString &text, const std::optional<QString> &title = std::nullopt);
