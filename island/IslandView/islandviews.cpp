@@ -67,16 +67,6 @@ QList<QUrl> fileUrls(const QList<QUrl> &urls) {
 
 } // namespace views
 
-IslandViews &IslandViews::instance() {
-    static IslandViews *shared = new IslandViews;
-    return *shared;
-}
-
-IslandViews *IslandViews::create(QQmlEngine *, QJSEngine *) {
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
-}
-
 QString IslandViews::tabView(const QString &tab) const {
     const QString path = views::tabViewPath(tab);
     return path.isEmpty() ? QString() : views::resourceUrl(path);
@@ -140,16 +130,6 @@ bool IslandViews::acceptDrop(const QList<QUrl> &urls) {
     ShelfStore::instance().add(files);
     IslandController::instance().open(Tab::shelf);
     return true;
-}
-
-Looks &Looks::instance() {
-    static Looks *shared = new Looks;
-    return *shared;
-}
-
-Looks *Looks::create(QQmlEngine *, QJSEngine *) {
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
 }
 
 Looks::Looks() { connect(&platform::accessibility(), &platform::Accessibility::changed, this, &Looks::changed); }

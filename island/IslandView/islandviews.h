@@ -2,6 +2,8 @@
 // What the island's views ask of the rest of the system: which view fills each tab's slot (a tab
 // whose module has no view yet gets the empty state) and where files dropped on the island go.
 
+#include "singleton.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -29,8 +31,9 @@ class IslandViews : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    static IslandViews &instance();
-    static IslandViews *create(QQmlEngine *, QJSEngine *);
+    VELMORIX_SINGLETON(IslandViews)
+
+public:
 
     /// The tab's view, or an empty URL while its module has none.
     Q_INVOKABLE QString tabView(const QString &tab) const;
@@ -72,8 +75,9 @@ class Looks : public QObject {
     /// No translucent tint, no glass and no album art behind the content.
     Q_PROPERTY(bool opaque READ opaque NOTIFY changed)
 public:
-    static Looks &instance();
-    static Looks *create(QQmlEngine *, QJSEngine *);
+    VELMORIX_SINGLETON(Looks)
+
+public:
     [[nodiscard]] bool still() const;
     [[nodiscard]] bool opaque() const;
 Q_SIGNALS:
