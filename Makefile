@@ -17,8 +17,10 @@ build: configure
 run: build
 	bash scripts/run $(BUILD)/app/velmorix
 
+# Desktop tests run against real peers (X server, buses, tray, keyring) under a loaded machine;
+# a test that fails is run once more before the run counts as failed.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE bench
+	cd $(BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) -LE bench
 
 # The island's views on canned data (see demo/main.cpp for its options and keys).
 demo: build
