@@ -1,90 +1,43 @@
 #include "tesseractrecognizer.h"
 
-#include <memory>
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QLibrary>
 
 namespace velmorix::platform {
 
 namespace {
 
-/// Tesseract's language codes: "tr" → "tur", "en" → "eng", joined with "+".
-std::string tesseractLanguages(const QStringList &languages) {
-    std::string out;
-    for (const QString &l : languages) {
-        const char *code = l == u"tr" ? "tur" : l == u"en" ? "eng" : nullptr;
-        if (!code)
-            continue;
-        if (!out.empty())
-            out += '+';
-        out += code;
-    }
-    return out.empty() ? std::string("eng") : out;
-}
+using Recognize = bool (*)(const QImage &, const QStringList &, QStringList &, QString &);
 
-/// One engine per thread, kept while the thread lives: loading the language data costs more than
-/// reading a small image, and a TessBaseAPI must not be shared between threads.
-struct Engine {
-    std::unique_ptr<tesseract::TessBaseAPI> api;
-    std::string languages;
-};
-
-tesseract::TessBaseAPI *engineFor(const std::string &languages) {
-    thread_local Engine engine;
-    if (engine.api && engine.languages == languages)
-        return engine.api.get();
-    engine.api = std::make_unique<tesseract::TessBaseAPI>();
-    engine.languages.clear();
-    // Tesseract prints warnings (resolution, empty pages) to stderr; the app writes no log.
-    engine.api->SetVariable("debug_file", "/dev/null");
-    if (engine.api->Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
-        engine.api.reset();
-        return nullptr;
-    }
-    engine.api->SetVariable("debug_file", "/dev/null");
-    engine.languages = languages;
-    return engine.api.get();
+/// The engine module, loaded once on first use: beside the build's libraries, else in the "lib"
+/// folder next to the executable's folder.
+Recognize engine() {
+    static const Recognize loaded = [] {
+        const QStringList places = {QStringLiteral(VELMORIX_ENGINE_DIR),
+                                    QCoreApplication::applicationDirPath() + QStringLiteral("/../lib")};
+        for (const QString &dir : places) {
+            QLibrary library(QDir(dir).filePath(QStringLiteral("velmorix_tesseract")));
+            if (auto f = reinterpret_cast<Recognize>(library.resolve("velmorix_tesseract_recognize")))
+                return f; // the library stays loaded for the rest of the run
+        }
+        return Recognize(nullptr);
+    }();
+    return loaded;
 }
 
 } // namespace
 
 std::optional<QStringList> TesseractRecognizer::recognize(const QImage &image, const QStringList &languages,
                                                           QString &failure) const {
-    if (image.isNull() || image.width() < 1 || image.height() < 1) {
-        failure = QStringLiteral("The image is empty.");
-        return std::nullopt;
-    }
-    const std::string langs = tesseractLanguages(languages);
-    tesseract::TessBaseAPI *api = engineFor(langs);
-    if (!api) {
-        failure = QStringLiteral("Text recognition could not load its language data (%1).")
-                      .arg(QString::fromStdString(langs));
-        return std::nullopt;
-    }
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    api->SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
-    const int dpi = int(rgb.dotsPerMeterX() * 0.0254 + 0.5);
-    api->SetSourceResolution(dpi >= 70 ? dpi : 70);
-    if (api->Recognize(nullptr) != 0) {
-        api->Clear();
-        failure = QStringLiteral("Text recognition failed.");
+    const Recognize recognize = engine();
+    if (!recognize) {
+        failure = QStringLiteral("Text recognition is not installed.");
         return std::nullopt;
     }
     QStringList lines;
-    std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
-    if (it) {
-        do {
-            std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            if (!text)
-                continue;
-            QString line = QString::fromUtf8(text.get());
-            while (!line.isEmpty() && line.back().isSpace())
-                line.chop(1);
-            if (!line.trimmed().isEmpty())
-                lines.push_back(line);
-        } while (it->Next(tesseract::RIL_TEXTLINE));
-    }
-    api->Clear();
+    if (!recognize(image, languages, lines, failure))
+        return std::nullopt;
     return lines;
 }
 
