@@ -74,7 +74,8 @@ int main(int argc, char **argv) {
 
     // A returning user's launch: the first launch's welcome card would be measured as idling.
     {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorix"), QStringLiteral("Velmorix"));
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorix"),
+                           QStringLiteral("Velmorix"));
         settings.setValue(QStringLiteral("welcomed"), true);
     }
 

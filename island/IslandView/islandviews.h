@@ -34,7 +34,6 @@ public:
     VELMORIX_SINGLETON(IslandViews)
 
 public:
-
     /// The tab's view, or an empty URL while its module has none.
     Q_INVOKABLE QString tabView(const QString &tab) const;
     /// The health card's view, or an empty URL while there is none.

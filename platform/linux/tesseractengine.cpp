@@ -52,7 +52,7 @@ tesseract::TessBaseAPI *engineFor(const std::string &languages) {
 /// Reads the text lines of `image` in the languages given ("tr", "en"), blank lines left out;
 /// false with the reason in `failure` when recognition could not run.
 extern "C" Q_DECL_EXPORT bool velmorix_tesseract_recognize(const QImage &image, const QStringList &languages,
-                                                            QStringList &lines, QString &failure) {
+                                                           QStringList &lines, QString &failure) {
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
         failure = QStringLiteral("The image is empty.");
         return false;

@@ -3,6 +3,7 @@
 #include "agenthub.h"
 #include "hooks.h"
 #include "json.h"
+#include "keyringplatform.h"
 #include "platform/clock.h"
 #include "platform/fake/fakeplatform.h"
 #include "platform/linux/secretkeyring.h"
@@ -54,14 +55,7 @@ class TestKeyring : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        auto p = std::make_unique<platform::Platform>();
-        p->set<platform::Clock>(std::make_unique<platform::SystemClock>());
-        p->set<platform::System>(std::make_unique<platform::FakeSystem>());
-        p->set<platform::Keyring>(std::make_unique<platform::SecretKeyring>());
-        p->set<platform::Sounds>(std::make_unique<platform::FakeSounds>());
-        platform::install(std::move(p));
-    }
+    void initTestCase() { test::installKeyringPlatform(); }
 
     void missingThenStoredThenFound() {
         QCOMPARE(lookup(u"Velmorix-test"_s, u"one"_s).outcome, Outcome::missing);

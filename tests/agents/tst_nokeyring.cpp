@@ -3,6 +3,7 @@
 #include "agenthub.h"
 #include "hooks.h"
 #include "json.h"
+#include "keyringplatform.h"
 #include "platform/clock.h"
 #include "platform/fake/fakeplatform.h"
 #include "platform/linux/secretkeyring.h"
@@ -19,14 +20,7 @@ class TestNoKeyring : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        auto p = std::make_unique<platform::Platform>();
-        p->set<platform::Clock>(std::make_unique<platform::SystemClock>());
-        p->set<platform::System>(std::make_unique<platform::FakeSystem>());
-        p->set<platform::Keyring>(std::make_unique<platform::SecretKeyring>());
-        p->set<platform::Sounds>(std::make_unique<platform::FakeSounds>());
-        platform::install(std::move(p));
-    }
+    void initTestCase() { test::installKeyringPlatform(); }
 
     void noServiceIsUnavailable() {
         std::optional<platform::Keyring::Lookup> got;
