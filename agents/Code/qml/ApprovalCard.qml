@@ -99,8 +99,10 @@ Item {
                 contentWidth: width
                 contentHeight: body.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
+                // The indicator stays shown while there is more to scroll to; a text that fits
+                // gets no full-height handle.
                 C.ScrollBar.vertical: C.ScrollBar {
-                    policy: C.ScrollBar.AlwaysOn
+                    policy: flick.contentHeight > flick.height ? C.ScrollBar.AlwaysOn : C.ScrollBar.AsNeeded
                 }
 
                 TextEdit {
