@@ -5,6 +5,7 @@
 #include <QtGui/QWindow>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -74,6 +75,11 @@ bool X11Pointer::start() {
         m_xdndSelection = internAtom(m_c, "XdndSelection");
         m_xdndTypeList = internAtom(m_c, "XdndTypeList");
         m_uriList = internAtom(m_c, "text/uri-list");
+        m_targets = internAtom(m_c, "TARGETS");
+        m_targetsProperty = internAtom(m_c, "VELMORIX_DRAG_TARGETS");
+        m_requestor = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_requestor, m_root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         xcb_xfixes_select_selection_input(m_c, m_root, m_xdndSelection,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
     }
@@ -102,6 +108,7 @@ bool X11Pointer::ownWindowAt(const QPointF &at) const {
 
 void X11Pointer::readEvents() {
     std::vector<PointerEvent::Kind> kinds;
+    std::optional<quint32> answered; // the property of a TARGETS answer, none when refused
     const auto add = [&kinds](PointerEvent::Kind kind) {
         // A batch of motion is one move: the position is read once below.
         if (kinds.empty() || kinds.back() != kind ||
@@ -137,6 +144,11 @@ void X11Pointer::readEvents() {
             const auto *sel = reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(ev);
             if (sel->selection == m_xdndSelection && sel->owner != XCB_NONE)
                 ++m_changeCount;
+        } else if (type == XCB_SELECTION_NOTIFY) {
+            const auto *answer = reinterpret_cast<xcb_selection_notify_event_t *>(ev);
+            if (answer->requestor == m_requestor && answer->selection == m_xdndSelection &&
+                m_targetsAskedFor == m_changeCount)
+                answered = answer->property;
         }
         std::free(ev);
     }
@@ -144,6 +156,8 @@ void X11Pointer::readEvents() {
         m_notifier->setEnabled(false);
         return;
     }
+    if (answered)
+        takeTargets(*answered, m_changeCount);
     if (kinds.empty())
         return;
     // Qt's global coordinates, read once for the batch (no request on this connection, so no
@@ -183,8 +197,31 @@ bool X11Pointer::dragHasFiles() const {
     if (listed) { // a source may list its types just after taking the selection
         m_filesKnownFor = m_changeCount;
         m_files = files;
+    } else if (m_requestor && m_targetsAskedFor != m_changeCount) {
+        // No list: the source names its types when asked; the answer comes as an event.
+        m_targetsAskedFor = m_changeCount;
+        xcb_convert_selection(m_c, m_requestor, m_xdndSelection, m_targets, m_targetsProperty, XCB_CURRENT_TIME);
+        xcb_flush(m_c);
     }
     return files;
+}
+
+void X11Pointer::takeTargets(quint32 property, int drag) {
+    bool files = false;
+    if (property != XCB_ATOM_NONE) {
+        auto *types = xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 1, m_requestor, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        if (types && types->format == 32) {
+            const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(types));
+            const int n = xcb_get_property_value_length(types) / 4;
+            for (int i = 0; i < n && !files; ++i)
+                files = atoms[i] == m_uriList;
+        }
+        std::free(types);
+        drainLater();
+    }
+    m_filesKnownFor = drag;
+    m_files = files;
 }
 
 } // namespace velmorix::platform

@@ -1,8 +1,10 @@
 #pragma once
 // The pointer of the whole X11 desktop: XInput2 raw motion and button events on the root window
 // (they need no grab and cost nothing while the pointer rests), with one position per batch of
-// events; and file drags, told by XFixes whenever a drag source takes the XdndSelection. A
-// connection of its own, so that nothing here disturbs Qt's.
+// events; and file drags, told by XFixes whenever a drag source takes the XdndSelection (its
+// types come from its XdndTypeList, or, for a source of three types or fewer that lists none, by
+// asking the selection for its TARGETS). A connection of its own, so that nothing here disturbs
+// Qt's.
 
 #include "platform/pointer.h"
 
@@ -26,6 +28,8 @@ public:
 private:
     void readEvents();
     void drainLater() const;
+    /// Reads the answer to a TARGETS request and records whether it offers files.
+    void takeTargets(quint32 property, int drag);
     [[nodiscard]] bool connectDisplay();
     [[nodiscard]] bool ownWindowAt(const QPointF &at) const;
 
@@ -36,8 +40,12 @@ private:
     quint32 m_xdndSelection = 0;
     quint32 m_xdndTypeList = 0;
     quint32 m_uriList = 0;
+    quint32 m_targets = 0;
+    quint32 m_targetsProperty = 0;
+    quint32 m_requestor = 0; // an unmapped window that receives TARGETS answers
     int m_changeCount = 0;
-    mutable int m_filesKnownFor = -1; // the drag whose types were read
+    mutable int m_filesKnownFor = -1;   // the drag whose types were read
+    mutable int m_targetsAskedFor = -1; // the drag whose TARGETS were asked for
     mutable bool m_files = false;
     /// The left button is down (from the raw events: a press before start() is not known).
     bool m_leftHeld = false;

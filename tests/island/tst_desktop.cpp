@@ -10,6 +10,7 @@
 
 #include "prefs.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QWindow>
 #include <QtQml/QQmlEngine>
 #include <cstdlib>
@@ -153,18 +154,51 @@ private Q_SLOTS:
         QVERIFY(d.shape(m_panel, XCB_SHAPE_SK_INPUT).isEmpty());
     }
 
+    void fileDragOpensShelf_data() {
+        QTest::addColumn<bool>("listed");
+        QTest::addRow("types in XdndTypeList") << true;
+        QTest::addRow("types asked for as TARGETS") << false; // a source of three types or fewer
+    }
+
     void fileDragOpensShelf() {
+        QFETCH(bool, listed);
         auto &island = Island::instance();
-        // The drag source: it owns XdndSelection and lists its types, files among them.
+        // The drag source: it owns XdndSelection and offers files among its types.
         const xcb_window_t source = d.window(QRect(0, 0, 10, 10), false);
         const xcb_atom_t types[] = {d.atom("text/uri-list"), d.atom("text/plain")};
-        xcb_change_property(d.c, XCB_PROP_MODE_REPLACE, source, d.atom("XdndTypeList"), XCB_ATOM_ATOM, 32, 2, types);
+        if (listed)
+            xcb_change_property(d.c, XCB_PROP_MODE_REPLACE, source, d.atom("XdndTypeList"), XCB_ATOM_ATOM, 32, 2,
+                                types);
+        // Unlisted, it names its types to whoever converts the selection to TARGETS.
+        const xcb_atom_t targets = d.atom("TARGETS");
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            while (xcb_generic_event_t *ev = xcb_poll_for_event(d.c)) {
+                if ((ev->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
+                    const auto *req = reinterpret_cast<xcb_selection_request_event_t *>(ev);
+                    xcb_selection_notify_event_t reply{};
+                    reply.response_type = XCB_SELECTION_NOTIFY;
+                    reply.requestor = req->requestor;
+                    reply.selection = req->selection;
+                    reply.target = req->target;
+                    reply.property = req->target == targets ? req->property : xcb_atom_t(XCB_NONE);
+                    if (reply.property != XCB_NONE)
+                        xcb_change_property(d.c, XCB_PROP_MODE_REPLACE, req->requestor, req->property, XCB_ATOM_ATOM,
+                                            32, 2, types);
+                    xcb_send_event(d.c, 0, req->requestor, 0, reinterpret_cast<const char *>(&reply));
+                    xcb_flush(d.c);
+                }
+                std::free(ev);
+            }
+        });
+        answer.start(10);
         d.moveTo(300, 700);
         d.button(true);
         xcb_set_selection_owner(d.c, source, d.atom("XdndSelection"), XCB_CURRENT_TIME);
         d.sync();
-        d.moveTo(600, 400);
-        QTRY_VERIFY(island.dropping());
+        // A drag moves on and on; an answer that comes later is read at the next move.
+        int step = 0;
+        QTRY_VERIFY((d.moveTo(600 + step++ % 2, 400), island.dropping()));
         d.moveTo(960, 40); // 16 below the closed island: inside the area of a file drag
         QTRY_VERIFY_WITH_TIMEOUT(island.isOpen(), 3000);
         QCOMPARE(island.tab(), Tab::shelf);
