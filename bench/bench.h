@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace velmorix::bench {
 
@@ -19,12 +20,24 @@ inline double bestOf(int rounds, const std::function<void()> &body) {
     return best;
 }
 
+/// Best wall times of `rounds` runs each of `ours` and `baseline`, taken in turns, so that both
+/// meet the same state of the machine (frequency, other load); in microseconds.
+inline std::pair<double, double> bestOfEach(int rounds, const std::function<void()> &ours,
+                                            const std::function<void()> &baseline) {
+    double a = 1e300, b = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        a = std::min(a, bestOf(1, ours));
+        b = std::min(b, bestOf(1, baseline));
+    }
+    return {a, b};
+}
+
 /// Prints "name: ours X, baseline Y, ratio R (budget B) ok|OVER" and returns whether it is within.
 inline bool report(const char *name, double ours, double baseline, double budget, const char *unit = "us") {
     const double ratio = ours / baseline;
     const bool ok = ratio <= budget;
-    std::printf("%s: ours %.1f %s, baseline %.1f %s, ratio %.2f (budget %.2f) %s\n", name, ours, unit, baseline,
-                unit, ratio, budget, ok ? "ok" : "OVER");
+    std::printf("%s: ours %.1f %s, baseline %.1f %s, ratio %.2f (budget %.2f) %s\n", name, ours, unit, baseline, unit,
+                ratio, budget, ok ? "ok" : "OVER");
     return ok;
 }
 

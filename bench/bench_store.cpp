@@ -34,24 +34,26 @@ int main(int argc, char **argv) {
     f.close();
     const QString plain = storePath(QStringLiteral("plain"));
 
-    const double ours = bench::bestOf(30, [&] {
-        saveJSON(recs, QStringLiteral("bench"));
-        auto back = loadJSON<QList<Rec>>(QStringLiteral("bench"));
-        if (!back || back->size() != 1000)
-            std::abort();
-    });
-    const double base = bench::bestOf(30, [&] {
-        QFile out(plain);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        out.write(QByteArray::fromStdString(ordered_json::parse(bytes.constBegin(), bytes.constEnd()).dump()));
-        out.close();
-        QFile in(plain);
-        in.open(QIODevice::ReadOnly);
-        const QByteArray b = in.readAll();
-        auto j = ordered_json::parse(b.constBegin(), b.constEnd());
-        if (j.size() != 1000)
-            std::abort();
-    });
+    const auto [ours, base] = bench::bestOfEach(
+        30,
+        [&] {
+            saveJSON(recs, QStringLiteral("bench"));
+            auto back = loadJSON<QList<Rec>>(QStringLiteral("bench"));
+            if (!back || back->size() != 1000)
+                std::abort();
+        },
+        [&] {
+            QFile out(plain);
+            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            out.write(QByteArray::fromStdString(ordered_json::parse(bytes.constBegin(), bytes.constEnd()).dump()));
+            out.close();
+            QFile in(plain);
+            in.open(QIODevice::ReadOnly);
+            const QByteArray b = in.readAll();
+            auto j = ordered_json::parse(b.constBegin(), b.constEnd());
+            if (j.size() != 1000)
+                std::abort();
+        });
     bench::report("store load+save, 1000 records", ours, base, 1.5);
     return 0;
 }
