@@ -1,4 +1,7 @@
 #include "codelook.h"
+#include "sessionrows.h"
+
+#include <QtQml/QJSEngine>
 
 #include "agent.h"
 #include "agenthub.h"
@@ -131,6 +134,11 @@ QString CodeLook::age(const QDateTime &at, const QDateTime &now) {
     if (s < 86400)
         return QCoreApplication::translate("CodeTab", "%1 hr. ago").arg(s / 3600);
     return QCoreApplication::translate("CodeTab", "%1 days ago").arg(s / 86400);
+}
+
+QObject *CodeLook::sessionRows() {
+    QJSEngine::setObjectOwnership(&SessionRows::instance(), QJSEngine::CppOwnership);
+    return &SessionRows::instance();
 }
 
 } // namespace velmorix

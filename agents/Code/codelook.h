@@ -44,6 +44,8 @@ public:
     /// The sessions in the agents page's order: those that need the user, then the finished,
     /// working and idle ones, each group the most recent first.
     Q_INVOKABLE static QVariantList sortedSessions(const QVariantList &sessions);
+    /// The agents page's rows, kept by session id (a list model of `session` values).
+    Q_INVOKABLE static QObject *sessionRows();
     /// A session row's title: its terminal tab's title while that tab is working or ready, else
     /// the project, else the agent's name.
     Q_INVOKABLE static QString sessionTitle(const QVariant &session);

@@ -274,6 +274,14 @@ private Q_SLOTS:
         const QPoint over = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
         QTest::mouseMove(view.get(), over);
         QTRY_VERIFY(find(tab, u"remove"_s));
+        // an event that changes only what a session does keeps its row, and the row its hover
+        const QString before = textOf(tab, u"subtitle"_s);
+        hookEvent("w", "PermissionRequest", "/work/waits",
+                  R"(,"tool_name":"AskUserQuestion","tool_input":{"file_path":"/work/waits/plan.md"})");
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(textOf(tab, u"subtitle"_s) != before);
+        QCOMPARE(find(tab, u"title"_s), title);
+        QVERIFY(find(tab, u"remove"_s));
         click(u"remove"_s);
         QTRY_COMPARE(list->property("count").toInt(), 4);
         QCOMPARE(hub.sessions().size(), 4);

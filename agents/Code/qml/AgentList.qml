@@ -67,12 +67,12 @@ Item {
                 clip: true
                 spacing: 4
                 boundsBehavior: Flickable.StopAtBounds
-                model: root.sessions
+                model: CodeLook.sessionRows()
                 delegate: AgentRow {
-                    required property var modelData
+                    required property var session
                     width: ListView.view.width
                     hub: root.hub
-                    s: modelData
+                    s: session
                 }
             }
         }
