@@ -135,13 +135,13 @@ void IslandController::closeIfIdle() {
     auto &island = Island::instance();
     if (!island.isOpen() || island.tab() != Tab::code)
         return;
-    if (pointerIn(14))
-        return;
-    if (focused() && editingText())
-        return;
-    if (keepOpen())
-        return;
-    close();
+    if (!heldOpen())
+        close();
+}
+
+bool IslandController::heldOpen() const {
+    // The pointer still near, a text being typed, or a tab that is busy keeps the island open.
+    return pointerIn(14) || (focused() && editingText()) || keepOpen();
 }
 
 bool IslandController::keepOpen() const {
@@ -386,13 +386,8 @@ void IslandController::openAfterHover() {
 }
 
 void IslandController::closeAfterHover() {
-    if (m_screen && pointerIn(14))
-        return;
-    if (focused() && editingText())
-        return;
-    if (keepOpen())
-        return;
-    close();
+    if (!heldOpen())
+        close();
 }
 
 bool IslandController::handleKey(const KeyPress &key) {

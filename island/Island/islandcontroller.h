@@ -86,6 +86,7 @@ private:
     IslandController();
     void openAfterHover();
     void closeAfterHover();
+    [[nodiscard]] bool heldOpen() const;
     void armNudge(Nudge nudge, std::function<void()> completion, double seconds);
     void nudgeExpired(Nudge nudge, const std::function<void()> &completion);
     [[nodiscard]] bool pointerIn(double d) const;
