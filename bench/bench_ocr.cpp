@@ -1,6 +1,7 @@
 // Text recognition through the library against the tesseract command on the same image, both on
 // one thread (OMP_THREAD_LIMIT=1). Ours keeps its engine between calls, as the app's worker does.
 #include "bench.h"
+#include "tests/support/textimage.h"
 #include "platform/linux/linuxplatform.h"
 #include "textrecognition.h"
 
@@ -26,17 +27,7 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     platform::install(platform::linuxPlatform());
 
-    QImage image(900, 220, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        QFont font(u"DejaVu Sans"_s);
-        font.setPixelSize(36);
-        p.setFont(font);
-        p.setPen(Qt::black);
-        p.drawText(40, 70, u"Çağrı İçin Şimdi Güncelle"_s);
-        p.drawText(40, 140, u"Open the settings window"_s);
-    }
+    const QImage image = test::drawLines({u"Çağrı İçin Şimdi Güncelle"_s, u"Open the settings window"_s});
     QTemporaryDir dir;
     const QString file = dir.filePath(u"lines.png"_s);
     image.save(file);

@@ -2,6 +2,7 @@
 // English line reads back exactly, a blank one reads as "", and the result comes back to the
 // main thread when asked for asynchronously.
 #include "testmain.h"
+#include "textimage.h"
 
 #include "platform/linux/linuxplatform.h"
 #include "prefs.h"
@@ -16,20 +17,7 @@
 using namespace velmorix;
 using namespace Qt::StringLiterals;
 
-namespace {
-QImage drawLines(const QStringList &lines) {
-    QImage image(900, 80 + 70 * int(lines.size()), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    QFont font(u"DejaVu Sans"_s);
-    font.setPixelSize(36);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    for (int i = 0; i < lines.size(); ++i)
-        p.drawText(40, 70 + 70 * i, lines[i]);
-    return image;
-}
-} // namespace
+using test::drawLines;
 
 class TestOcr : public QObject {
     Q_OBJECT
