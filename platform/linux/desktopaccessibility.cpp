@@ -27,7 +27,16 @@ QVariant unwrap(QVariant v) {
 }
 } // namespace
 
-DesktopAccessibility::DesktopAccessibility() {
+bool DesktopAccessibility::reduceMotion() const {
+    // Asked for first by the views: a process that draws no island never reads the setting.
+    if (!m_asked) {
+        m_asked = true;
+        const_cast<DesktopAccessibility *>(this)->read();
+    }
+    return m_still;
+}
+
+void DesktopAccessibility::read() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         readFromGsettings();

@@ -12,17 +12,19 @@ namespace velmorix::platform {
 class DesktopAccessibility final : public Accessibility {
     Q_OBJECT
 public:
-    DesktopAccessibility();
-    [[nodiscard]] bool reduceMotion() const override { return m_still; }
+    [[nodiscard]] bool reduceMotion() const override;
     [[nodiscard]] bool reduceTransparency() const override { return false; }
 
 private Q_SLOTS:
     void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
 private:
+    /// Reads the setting (asynchronously) and follows its changes from then on.
+    void read();
     void readFromGsettings();
     void setAnimations(bool on);
     bool m_still = false;
+    mutable bool m_asked = false;
 };
 
 } // namespace velmorix::platform
