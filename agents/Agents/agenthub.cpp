@@ -17,7 +17,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
 #include <algorithm>
 
@@ -52,22 +51,7 @@ std::pair<FileKey, QString> readKeyFile() {
     return Hooks::validKey(key) ? std::pair{FileKey::valid, key} : std::pair{FileKey::unusable, QString()};
 }
 
-bool writeKeyFile(const QString &key) {
-    QSaveFile f(keyFilePath());
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    // Owner-only before the key reaches the disk.
-    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        f.cancelWriting();
-        return false;
-    }
-    const QByteArray bytes = key.toLatin1() + '\n';
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
+bool writeKeyFile(const QString &key) { return writeOwnerOnly(keyFilePath(), key.toLatin1() + '\n'); }
 
 using eventjson::member;
 using eventjson::text;

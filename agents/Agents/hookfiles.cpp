@@ -1,9 +1,9 @@
 #include "hookfiles.h"
+#include "json.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -67,22 +67,9 @@ std::optional<QByteArray> readIfPresent(const QString &path) {
 
 /// Replaces the backup atomically; the temporary file is owner-only before any byte reaches it.
 void writeBackup(const QString &path, const QByteArray &bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        failWrite(path, f.errorString());
-    if (!f.setPermissions(ownerOnly)) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
+    QString reason;
+    if (!writeOwnerOnly(path, bytes, &reason))
         failWrite(path, reason);
-    }
-    if (f.write(bytes) != bytes.size()) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
-        failWrite(path, reason);
-    }
-    if (!f.commit())
-        failWrite(path, f.errorString());
-    QFile::setPermissions(path, ownerOnly); // a failure here is not worth failing the link for
 }
 
 /// Rewrites the file in place: through its links, keeping its mode and owner. A file made here

@@ -40,12 +40,36 @@ QString storePath(const QString &name) { return appSupportFolder() + u'/' + name
 
 bool storeBlocked(const QString &name) { return blocked().contains(name); }
 
-double toReferenceSeconds(const QDateTime &when) { return double(when.toMSecsSinceEpoch()) / 1000.0 - referenceDateOffset; }
+double toReferenceSeconds(const QDateTime &when) {
+    return double(when.toMSecsSinceEpoch()) / 1000.0 - referenceDateOffset;
+}
 
 QDateTime fromReferenceSeconds(double seconds) {
     if (!std::isfinite(seconds))
         throw std::invalid_argument("date is not finite");
     return QDateTime::fromMSecsSinceEpoch(std::llround((seconds + referenceDateOffset) * 1000.0), Qt::UTC);
+}
+
+bool writeOwnerOnly(const QString &path, const QByteArray &bytes, QString *failure) {
+    QSaveFile f(path);
+    const auto fail = [&](bool cancel) {
+        if (failure)
+            *failure = f.errorString();
+        if (cancel)
+            f.cancelWriting();
+        return false;
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(false);
+    // The temporary file must be owner-only before any byte reaches it.
+    if (!f.setPermissions(ownerOnly))
+        return fail(true);
+    if (f.write(bytes) != bytes.size())
+        return fail(true);
+    if (!f.commit())
+        return fail(false);
+    QFile::setPermissions(path, ownerOnly);
+    return true;
 }
 
 namespace detail {
@@ -84,22 +108,7 @@ void setAside(const QString &name) {
 bool writeStore(const QString &name, const QByteArray &bytes) {
     if (storeBlocked(name))
         return false;
-    QSaveFile f(storePath(name));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    // The temporary file must be owner-only before any byte reaches it.
-    if (!f.setPermissions(ownerOnly)) {
-        f.cancelWriting();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit())
-        return false;
-    QFile::setPermissions(storePath(name), ownerOnly);
-    return true;
+    return writeOwnerOnly(storePath(name), bytes);
 }
 
 } // namespace detail

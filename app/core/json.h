@@ -11,9 +11,9 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
-#include <nlohmann/json.hpp>
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace velmorix {
@@ -28,6 +28,11 @@ inline constexpr double referenceDateOffset = 978307200.0;
 [[nodiscard]] QString appSupportFolder();
 /// The file of a store: the store name followed by ".json" in the data folder.
 [[nodiscard]] QString storePath(const QString &name);
+
+/// Writes `bytes` to `path` atomically (through a temporary file beside it), owner-only (0600)
+/// before the first byte reaches the disk. On failure the old file stays as it was, and the
+/// reason goes to `failure` when one is given.
+bool writeOwnerOnly(const QString &path, const QByteArray &bytes, QString *failure = nullptr);
 
 namespace detail {
 enum class Read { ok, missing, failed };
@@ -45,7 +50,8 @@ bool writeStore(const QString &name, const QByteArray &bytes);
 
 /// The store's value, or none when the file is missing, unreadable or undecodable. A file that
 /// exists but cannot be read or decoded is set aside first.
-template <class T> std::optional<T> loadJSON(const QString &name) {
+template <class T>
+std::optional<T> loadJSON(const QString &name) {
     QByteArray bytes;
     switch (detail::readStore(name, bytes)) {
     case detail::Read::missing:
@@ -65,7 +71,8 @@ template <class T> std::optional<T> loadJSON(const QString &name) {
 }
 
 /// Writes the whole value to the store's file. Never reports an error.
-template <class T> void saveJSON(const T &value, const QString &name) {
+template <class T>
+void saveJSON(const T &value, const QString &name) {
     QByteArray bytes;
     try {
         const std::string text = ordered_json(value).dump();
@@ -81,13 +88,21 @@ template <class T> void saveJSON(const T &value, const QString &name) {
 [[nodiscard]] QDateTime fromReferenceSeconds(double seconds);
 
 // Field helpers used by VELMORIX_JSON: optionals are left out when empty and may be absent.
-template <class J, class V> void jsonPut(J &j, const char *key, const V &v) { j[key] = v; }
-template <class J, class V> void jsonPut(J &j, const char *key, const std::optional<V> &v) {
+template <class J, class V>
+void jsonPut(J &j, const char *key, const V &v) {
+    j[key] = v;
+}
+template <class J, class V>
+void jsonPut(J &j, const char *key, const std::optional<V> &v) {
     if (v)
         j[key] = *v;
 }
-template <class J, class V> void jsonTake(const J &j, const char *key, V &v) { j.at(key).get_to(v); }
-template <class J, class V> void jsonTake(const J &j, const char *key, std::optional<V> &v) {
+template <class J, class V>
+void jsonTake(const J &j, const char *key, V &v) {
+    j.at(key).get_to(v);
+}
+template <class J, class V>
+void jsonTake(const J &j, const char *key, std::optional<V> &v) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null())
         v.reset();
@@ -101,12 +116,12 @@ template <class J, class V> void jsonTake(const J &j, const char *key, std::opti
 #define VELMORIX_JSON_TAKE(field) ::velmorix::jsonTake(j, #field, v.field);
 /// Declares the JSON coding of a record from its fields, in order.
 #define VELMORIX_JSON(Type, ...)                                                                                       \
-    template <class J, std::enable_if_t<nlohmann::detail::is_basic_json<J>::value, int> = 0>                          \
+    template <class J, std::enable_if_t<nlohmann::detail::is_basic_json<J>::value, int> = 0>                           \
     void to_json(J &j, const Type &v) {                                                                                \
         j = J::object();                                                                                               \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VELMORIX_JSON_PUT, __VA_ARGS__))                                      \
     }                                                                                                                  \
-    template <class J, std::enable_if_t<nlohmann::detail::is_basic_json<J>::value, int> = 0>                          \
+    template <class J, std::enable_if_t<nlohmann::detail::is_basic_json<J>::value, int> = 0>                           \
     void from_json(const J &j, Type &v) {                                                                              \
         if (!j.is_object())                                                                                            \
             throw std::invalid_argument(#Type " is not an object");                                                    \
@@ -115,14 +130,21 @@ template <class J, class V> void jsonTake(const J &j, const char *key, std::opti
 
 // Qt types in the coding rules above.
 namespace nlohmann {
-template <> struct adl_serializer<QString> {
-    template <class J> static void to_json(J &j, const QString &s) { j = s.toStdString(); }
-    template <class J> static void from_json(const J &j, QString &s) {
+template <>
+struct adl_serializer<QString> {
+    template <class J>
+    static void to_json(J &j, const QString &s) {
+        j = s.toStdString();
+    }
+    template <class J>
+    static void from_json(const J &j, QString &s) {
         s = QString::fromStdString(j.template get<std::string>());
     }
 };
-template <> struct adl_serializer<QDateTime> {
-    template <class J> static void to_json(J &j, const QDateTime &d) {
+template <>
+struct adl_serializer<QDateTime> {
+    template <class J>
+    static void to_json(J &j, const QDateTime &d) {
         // Whole seconds are written as integers, as JSON coders commonly do ("800000000", not "800000000.0").
         const double s = velmorix::toReferenceSeconds(d);
         if (s == std::floor(s) && std::fabs(s) < 9e15)
@@ -130,26 +152,35 @@ template <> struct adl_serializer<QDateTime> {
         else
             j = s;
     }
-    template <class J> static void from_json(const J &j, QDateTime &d) {
+    template <class J>
+    static void from_json(const J &j, QDateTime &d) {
         if (!j.is_number())
             throw std::invalid_argument("date is not a number");
         d = velmorix::fromReferenceSeconds(j.template get<double>());
     }
 };
-template <> struct adl_serializer<QUuid> {
-    template <class J> static void to_json(J &j, const QUuid &u) {
+template <>
+struct adl_serializer<QUuid> {
+    template <class J>
+    static void to_json(J &j, const QUuid &u) {
         j = u.toString(QUuid::WithoutBraces).toUpper().toStdString();
     }
-    template <class J> static void from_json(const J &j, QUuid &u) {
+    template <class J>
+    static void from_json(const J &j, QUuid &u) {
         const QString s = QString::fromStdString(j.template get<std::string>());
         u = QUuid::fromString(s);
         if (u.isNull() || s.size() != 36)
             throw std::invalid_argument("not a UUID");
     }
 };
-template <> struct adl_serializer<QByteArray> {
-    template <class J> static void to_json(J &j, const QByteArray &b) { j = b.toBase64().toStdString(); }
-    template <class J> static void from_json(const J &j, QByteArray &b) {
+template <>
+struct adl_serializer<QByteArray> {
+    template <class J>
+    static void to_json(J &j, const QByteArray &b) {
+        j = b.toBase64().toStdString();
+    }
+    template <class J>
+    static void from_json(const J &j, QByteArray &b) {
         const std::string s = j.template get<std::string>();
         auto r = QByteArray::fromBase64Encoding(QByteArray(s.data(), qsizetype(s.size())),
                                                 QByteArray::AbortOnBase64DecodingErrors);
@@ -158,9 +189,14 @@ template <> struct adl_serializer<QByteArray> {
         b = *r;
     }
 };
-template <> struct adl_serializer<QUrl> {
-    template <class J> static void to_json(J &j, const QUrl &u) { j = u.toString(QUrl::FullyEncoded).toStdString(); }
-    template <class J> static void from_json(const J &j, QUrl &u) {
+template <>
+struct adl_serializer<QUrl> {
+    template <class J>
+    static void to_json(J &j, const QUrl &u) {
+        j = u.toString(QUrl::FullyEncoded).toStdString();
+    }
+    template <class J>
+    static void from_json(const J &j, QUrl &u) {
         u = QUrl(QString::fromStdString(j.template get<std::string>()), QUrl::StrictMode);
     }
 };
