@@ -6,6 +6,7 @@
 #include "hooks.h"
 #include "island.h"
 #include "language.h"
+#include "linkfixture.h"
 #include "prefs.h"
 #include "testmain.h"
 
@@ -47,15 +48,7 @@ void hookEvent(const QByteArray &session, const QByteArray &name, const QByteArr
                                     [](std::optional<QByteArray>) {});
 }
 
-QQuickItem *find(QQuickItem *root, const QString &name) {
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            return child;
-        if (QQuickItem *found = find(child, name))
-            return found;
-    }
-    return nullptr;
-}
+QQuickItem *find(QQuickItem *root, const QString &name) { return test::findItem(root, name, true); }
 
 QString textOf(QQuickItem *root, const QString &name) {
     QQuickItem *item = find(root, name);

@@ -6,6 +6,7 @@
 #include "hookfiles.h"
 #include "hooks.h"
 #include "language.h"
+#include "linkfixture.h"
 #include "platform/linux/linuxfolderpicker.h"
 #include "prefs.h"
 #include "testmain.h"
@@ -28,28 +29,9 @@ using nlohmann::json;
 
 namespace {
 
-json readJson(const QString &path) {
-    const QByteArray bytes = test::readFile(path);
-    return json::parse(bytes.constBegin(), bytes.constEnd());
-}
-
-QString ownCommand(const json &root, const char *event) {
-    for (const json &group : root["hooks"][event])
-        for (const json &h : group["hooks"])
-            if (Hooks::isOwnHandler(h))
-                return QString::fromStdString(h["command"].get<std::string>());
-    return {};
-}
-
-QQuickItem *find(QQuickItem *root, const QString &name) {
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            return child;
-        if (QQuickItem *found = find(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using test::ownCommand;
+using test::readJson;
+QQuickItem *find(QQuickItem *root, const QString &name) { return test::findItem(root, name, true); }
 
 } // namespace
 
@@ -90,14 +72,7 @@ private Q_SLOTS:
         QCOMPARE(settings["model"].get<std::string>(), "opus");
         QCOMPARE(test::readFile(folder + u"/settings.json.velmorix-backup"_s), QByteArray(R"({"model": "opus"})"));
 
-        // another checkout's test may hold the port for a while; the server retries every 20 s
-        QDeadlineTimer deadline(60000);
-        while (!hub.server().listening() && !deadline.hasExpired()) {
-            QTest::qWait(50);
-            if (hub.server().retryPending())
-                platform::fake().clock.advance(20.0);
-        }
-        QVERIFY(hub.server().listening());
+        QVERIFY(test::serverListens());
 
         QQuickView view;
         view.engine()->addImportPath(u"qrc:/qt/qml"_s);

@@ -8,6 +8,7 @@
 #include "islandcontroller.h"
 #include "json.h"
 #include "language.h"
+#include "linkfixture.h"
 #include "linking.h"
 #include "prefs.h"
 #include "testmain.h"
@@ -29,14 +30,14 @@ using nlohmann::json;
 
 namespace {
 
+using test::readJson;
+using test::serverListens;
+QString permissionCommand(const json &root) { return test::ownCommand(root, "PermissionRequest"); }
+QQuickItem *find(QQuickItem *root, const QString &name) { return test::findItem(root, name, false); }
+
 QString home() { return QDir::homePath(); }
 QString claudeFolder() { return home() + u"/.claude"_s; }
 QString claudeSettings() { return claudeFolder() + u"/settings.json"_s; }
-
-json readJson(const QString &path) {
-    const QByteArray bytes = test::readFile(path);
-    return json::parse(bytes.constBegin(), bytes.constEnd());
-}
 
 int ownHandlers(const json &root) {
     int n = 0;
@@ -50,39 +51,6 @@ int ownHandlers(const json &root) {
                     for (const json &h : *handlers)
                         n += Hooks::isOwnHandler(h);
     return n;
-}
-
-/// The PermissionRequest command our entry in the file holds.
-QString permissionCommand(const json &root) {
-    for (const json &group : root["hooks"]["PermissionRequest"])
-        for (const json &h : group["hooks"])
-            if (Hooks::isOwnHandler(h))
-                return QString::fromStdString(h["command"].get<std::string>());
-    return {};
-}
-
-/// An item of the view by its objectName.
-QQuickItem *find(QQuickItem *root, const QString &name) {
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = find(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-/// Waits until the hub's server listens. Another program (a test of another checkout) may hold
-/// the port for a while: the server retries every 20 seconds on the fake clock.
-bool serverListens() {
-    auto &server = AgentHub::instance().server();
-    QDeadlineTimer deadline(60000);
-    while (!server.listening() && !deadline.hasExpired()) {
-        QTest::qWait(50);
-        if (server.retryPending())
-            platform::fake().clock.advance(20.0);
-    }
-    return server.listening();
 }
 
 void click(QQuickView &view, QQuickItem *item) {
