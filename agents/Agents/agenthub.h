@@ -135,8 +135,9 @@ public:
     /// "hook-key" file, else made once and kept. None when it could not be read or kept (a
     /// locked keyring, a prompt, a timeout): then no new key is made either.
     void loadKey(std::function<void(std::optional<QString>)> done);
-    /// The hook key; while it is not known yet, runs the event loop until the keyring answers
-    /// (at most a few seconds). None when it could not be read or kept.
+    /// The hook key; while it is not known yet, runs an event loop of its own until the keyring
+    /// answers (at most a few seconds). For callers that may wait; the island's own paths use
+    /// `loadKey`. None when it could not be read or kept.
     [[nodiscard]] std::optional<QString> hookKey();
 
     /// Starts the hook server when an agent is linked, stops it otherwise.

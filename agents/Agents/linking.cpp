@@ -119,23 +119,24 @@ std::optional<QString> AgentHub::pickFolder(Agent agent) {
 void AgentHub::connectAgent(Agent agent) {
     setError(std::nullopt);
     // Hooks written with a key that was not kept would make every request of the agent fail.
-    const std::optional<QString> key = hookKey();
-    if (!key) {
-        setError(keyLostText());
+    loadKey([this, agent](std::optional<QString> key) {
+        if (!key) {
+            setError(keyLostText());
+            IslandController::instance().open(Tab::code, false);
+            return;
+        }
+        const std::optional<QString> folder = pickFolder(agent);
+        if (!folder)
+            return;
+        try {
+            Hooks::install(*folder, agent, *key);
+            linking::rememberFolder(agent, *folder);
+            setLinked(agent, true);
+        } catch (const Hooks::Error &e) {
+            setError(e.errorDescription());
+        }
         IslandController::instance().open(Tab::code, false);
-        return;
-    }
-    const std::optional<QString> folder = pickFolder(agent);
-    if (!folder)
-        return;
-    try {
-        Hooks::install(*folder, agent, *key);
-        linking::rememberFolder(agent, *folder);
-        setLinked(agent, true);
-    } catch (const Hooks::Error &e) {
-        setError(e.errorDescription());
-    }
-    IslandController::instance().open(Tab::code, false);
+    });
 }
 
 void AgentHub::connectAgent(const QString &agent) {
@@ -172,13 +173,14 @@ void AgentHub::disconnectAgent(const QString &agent) {
 }
 
 void AgentHub::copySetupPrompt(Agent agent) {
-    const std::optional<QString> key = hookKey();
-    if (!key) {
-        setError(keyLostText());
-        return;
-    }
-    linking::copySecret(linking::setupPrompt(agent, *key));
-    setLinked(agent, true);
+    loadKey([this, agent](std::optional<QString> key) {
+        if (!key) {
+            setError(keyLostText());
+            return;
+        }
+        linking::copySecret(linking::setupPrompt(agent, *key));
+        setLinked(agent, true);
+    });
 }
 
 void AgentHub::copySetupPrompt(const QString &agent) {
