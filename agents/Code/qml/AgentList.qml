@@ -9,7 +9,8 @@ Item {
     id: root
 
     property var hub
-    readonly property var sessions: CodeLook.sortedSessions(hub.sessions)
+    // The rows in the page's order, kept by session id.
+    readonly property var rows: CodeLook.sessionRows()
 
     Column {
         anchors.fill: parent
@@ -54,7 +55,7 @@ Item {
             Empty {
                 objectName: "waiting"
                 anchors.fill: parent
-                visible: root.hub.linked.length > 0 && root.sessions.length === 0
+                visible: root.hub.linked.length > 0 && root.rows.count === 0
                 icon: "terminal"
                 title: qsTr("Waiting for an agent")
                 text: qsTr("Start a new session in the terminal, it shows up here.\nCodex asks you to trust the hooks once: type /hooks.")
@@ -63,11 +64,11 @@ Item {
             ListView {
                 objectName: "sessions"
                 anchors.fill: parent
-                visible: root.hub.linked.length > 0 && root.sessions.length > 0
+                visible: root.hub.linked.length > 0 && root.rows.count > 0
                 clip: true
                 spacing: 4
                 boundsBehavior: Flickable.StopAtBounds
-                model: CodeLook.sessionRows()
+                model: root.rows
                 delegate: AgentRow {
                     required property var session
                     width: ListView.view.width
