@@ -2,6 +2,7 @@
 // Tiny timing helpers: the best of several rounds, and the report line every benchmark prints.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -33,11 +34,17 @@ inline std::pair<double, double> bestOfEach(int rounds, const std::function<void
 }
 
 /// Prints "name: ours X, baseline Y, ratio R (budget B) ok|OVER" and returns whether it is within.
+/// A measure that cannot be (negative, not a number, a baseline of nothing) is IMPOSSIBLE, never
+/// within.
 inline bool report(const char *name, double ours, double baseline, double budget, const char *unit = "us") {
+    const bool possible = std::isfinite(ours) && std::isfinite(baseline) && ours >= 0 && baseline > 0;
     const double ratio = ours / baseline;
-    const bool ok = ratio <= budget;
+    const bool ok = possible && ratio <= budget;
     std::printf("%s: ours %.1f %s, baseline %.1f %s, ratio %.2f (budget %.2f) %s\n", name, ours, unit, baseline, unit,
-                ratio, budget, ok ? "ok" : "OVER");
+                ratio, budget,
+                ok         ? "ok"
+                : possible ? "OVER"
+                           : "IMPOSSIBLE");
     return ok;
 }
 

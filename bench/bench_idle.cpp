@@ -1,53 +1,303 @@
-// The resting app with the island closed against a bare Qt Quick window of the same size, both
-// running at once on the same display: wake-ups (context switches of all threads), processor
-// time and resident memory over the same stretch of time.
+// The resting app with the island closed against a bare Qt Quick window of the same size that shows
+// the closed island's clock text, both running at once on the same display, once on the software
+// renderer and once on OpenGL: wake-ups (context switches of every thread), processor time and
+// resident memory over the same stretch of time.
 #include "bench.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QSettings>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 
 namespace {
-
-struct Sample {
-    double switches = 0; // voluntary and involuntary, summed over the threads
-    double cpuSeconds = 0;
-    double rssKiB = 0;
-};
-
-double field(const QByteArray &status, const QByteArray &name) {
-    for (const QByteArray &line : status.split('\n'))
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').first().toDouble();
-    return 0;
-}
 
 QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+std::optional<double> field(const QByteArray &status, const QByteArray &name) {
+    for (const QByteArray &line : status.split('\n'))
+        if (line.startsWith(name + ':')) {
+            bool ok = false;
+            const double v = line.mid(name.size() + 1).trimmed().split(' ').first().toDouble(&ok);
+            return ok ? std::optional(v) : std::nullopt;
+        }
+    return std::nullopt;
+}
+
+// A thread id can be taken again by a later thread, so a thread is known by its id together with
+// its start time (clock ticks since boot).
+using ThreadKey = std::pair<qint64, qint64>;
+
+struct Thread {
+    QByteArray name;
+    double switches = 0; // voluntary and involuntary
+    double runNs = 0;    // time on a processor
+};
+
+struct Sample {
+    bool alive = false; // the process exists and is not a zombie
+    std::map<ThreadKey, Thread> threads;
+    double rssKiB = 0;
+};
+
+// The fields of a stat file after the command name in parentheses (the first is the state, the
+// third field of the file), and the name.
+QList<QByteArray> statFields(const QByteArray &stat, QByteArray *name = nullptr) {
+    const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return {};
+    if (name)
+        *name = stat.mid(open + 1, close - open - 1);
+    return stat.mid(close + 2).split(' ');
+}
+
 Sample sample(qint64 pid) {
     Sample s;
     const QString proc = QStringLiteral("/proc/%1").arg(pid);
-    for (const QString &task : QDir(proc + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QByteArray status = readAll(proc + QStringLiteral("/task/") + task + QStringLiteral("/status"));
-        s.switches += field(status, "voluntary_ctxt_switches") + field(status, "nonvoluntary_ctxt_switches");
+    const QList<QByteArray> leader = statFields(readAll(proc + QStringLiteral("/stat")));
+    s.alive = !leader.isEmpty() && leader[0] != "Z" && leader[0] != "X";
+    if (!s.alive)
+        return s;
+    for (const QString &tid : QDir(proc + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        // A thread that ends while it is read is left out of this sample.
+        const QString dir = proc + QStringLiteral("/task/") + tid;
+        const QByteArray status = readAll(dir + QStringLiteral("/status"));
+        const QList<QByteArray> run = readAll(dir + QStringLiteral("/schedstat")).split(' ');
+        Thread t;
+        const QList<QByteArray> stat = statFields(readAll(dir + QStringLiteral("/stat")), &t.name);
+        const auto voluntary = field(status, "voluntary_ctxt_switches");
+        const auto involuntary = field(status, "nonvoluntary_ctxt_switches");
+        bool runOk = false, startOk = false;
+        t.runNs = run.first().toDouble(&runOk);
+        const qint64 start = stat.size() > 19 ? stat[19].toLongLong(&startOk) : 0; // starttime, field 22
+        if (!voluntary || !involuntary || !runOk || !startOk)
+            continue;
+        t.switches = *voluntary + *involuntary;
+        s.threads[{tid.toLongLong(), start}] = t;
     }
-    // utime and stime are the 14th and 15th fields, after the command name in parentheses.
-    const QByteArray stat = readAll(proc + QStringLiteral("/stat"));
-    const QList<QByteArray> rest = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (rest.size() > 12)
-        s.cpuSeconds = (rest[11].toDouble() + rest[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
-    s.rssKiB = field(readAll(proc + QStringLiteral("/status")), "VmRSS");
+    s.rssKiB = field(readAll(proc + QStringLiteral("/status")), "VmRSS").value_or(0);
     return s;
+}
+
+/// One process over the measured window, thread by thread: a thread alive at both ends counts what
+/// it did in between, a thread born in the window counts all it did, and a thread that ended in it
+/// counts what it did until it was last seen (what it did after that is lost with it, as is a
+/// thread that lives and ends between two looks, so then the figures are lower bounds).
+class Window {
+public:
+    explicit Window(const Sample &first) : m_first(first.threads), m_seen(first.threads) { add(first); }
+
+    void add(const Sample &s) {
+        if (!s.alive || s.threads.empty()) {
+            const QString gone = QStringLiteral("the process ended or showed no threads");
+            if (!m_impossible.contains(gone))
+                m_impossible << gone;
+            return;
+        }
+        for (const auto &[key, t] : s.threads) {
+            const auto seen = m_seen.find(key);
+            if (seen != m_seen.end() && (t.switches < seen->second.switches || t.runNs < seen->second.runNs))
+                m_impossible << QStringLiteral("thread %1 (%2) counts fewer switches or less time than before")
+                                    .arg(key.first)
+                                    .arg(QString::fromUtf8(t.name));
+            m_seen[key] = t;
+        }
+        m_last = s;
+    }
+
+    double switches() const {
+        return sum([](const Thread &t) { return t.switches; });
+    }
+    double cpuSeconds() const {
+        return sum([](const Thread &t) { return t.runNs; }) / 1e9;
+    }
+    double rssKiB() const { return m_last.rssKiB; }
+    int atStart() const { return int(m_first.size()); }
+    int atEnd() const { return int(m_last.threads.size()); }
+    int born() const {
+        return int(std::count_if(m_seen.begin(), m_seen.end(), [&](const auto &e) { return !m_first.count(e.first); }));
+    }
+    QStringList ended() const {
+        QStringList names;
+        for (const auto &[key, t] : m_seen)
+            if (!m_last.threads.count(key))
+                names << QString::fromUtf8(t.name);
+        return names;
+    }
+    QStringList impossible() const { return m_impossible; }
+
+    /// The threads that switched most in the window, most first: "name (id) count".
+    QStringList busiest(int most) const {
+        std::vector<std::pair<double, QString>> all;
+        for (const auto &[key, t] : m_seen) {
+            const auto first = m_first.find(key);
+            const double n = t.switches - (first == m_first.end() ? 0 : first->second.switches);
+            if (n > 0)
+                all.emplace_back(n, QStringLiteral("%1 (%2) %3").arg(QString::fromUtf8(t.name)).arg(key.first).arg(n));
+        }
+        std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        QStringList names;
+        for (int i = 0; i < std::min<int>(most, int(all.size())); ++i)
+            names << all[i].second;
+        return names;
+    }
+
+private:
+    template <typename F>
+    double sum(F value) const {
+        double total = 0;
+        for (const auto &[key, t] : m_seen) {
+            const auto first = m_first.find(key);
+            total += value(t) - (first == m_first.end() ? 0 : value(first->second));
+        }
+        return total;
+    }
+
+    std::map<ThreadKey, Thread> m_first, m_seen; // m_seen: each thread as it was last seen
+    Sample m_last;
+    QStringList m_impossible;
+};
+
+// Whether Mesa's driver is mapped into the process: the OpenGL backend loads it, the software
+// renderer does not.
+bool usesMesa(qint64 pid) { return readAll(QStringLiteral("/proc/%1/maps").arg(pid)).contains("_dri.so"); }
+
+struct Figures {
+    double wakeups = 0;    // per second
+    double cpuPercent = 0; // of one core
+    double rssKiB = 0;
+    QString threads;   // how many were there, born and ended
+    QString busiest;   // the threads that switched most
+    bool exact = true; // no thread ended in the window
+    QStringList impossible;
+};
+
+Figures figures(const Window &w, double seconds) {
+    Figures f;
+    f.wakeups = w.switches() / seconds;
+    f.cpuPercent = 100 * w.cpuSeconds() / seconds;
+    f.rssKiB = w.rssKiB();
+    const QStringList ended = w.ended();
+    f.exact = ended.isEmpty();
+    f.threads = QStringLiteral("%1 at the start, %2 at the end, %3 born, %4 ended")
+                    .arg(w.atStart())
+                    .arg(w.atEnd())
+                    .arg(w.born())
+                    .arg(ended.size());
+    if (!ended.isEmpty()) {
+        std::map<QString, int> byName;
+        for (const QString &name : ended)
+            ++byName[name];
+        QStringList names;
+        for (const auto &[name, n] : byName)
+            names << (n > 1 ? QStringLiteral("%1 x%2").arg(name).arg(n) : name);
+        f.threads += QStringLiteral(" (%1; counted until last seen)").arg(names.join(QStringLiteral(", ")));
+    }
+    f.impossible = w.impossible();
+    f.busiest = w.busiest(3).join(QStringLiteral(", "));
+    const auto possible = [](double v, double most) { return std::isfinite(v) && v >= 0 && v <= most; };
+    if (!possible(f.wakeups, 1e7))
+        f.impossible << QStringLiteral("%1 wake-ups a second").arg(f.wakeups);
+    if (!possible(f.cpuPercent, 100.0 * std::max(1, QThread::idealThreadCount())))
+        f.impossible << QStringLiteral("%1 % of a core").arg(f.cpuPercent);
+    if (!possible(f.rssKiB, 1e9) || f.rssKiB == 0)
+        f.impossible << QStringLiteral("%1 KiB resident").arg(f.rssKiB);
+    return f;
+}
+
+struct Backend {
+    const char *name;
+    bool opengl;
+};
+
+struct Round {
+    bool ran = false;
+    Figures ours, bare;
+};
+
+QProcessEnvironment environment(const Backend &backend) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.remove(QStringLiteral("QSG_RHI_BACKEND"));
+    env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+    if (backend.opengl) {
+        env.insert(QStringLiteral("QSG_RHI_BACKEND"), QStringLiteral("opengl"));
+        env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("xcb_glx"));
+    } else {
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    }
+    return env;
+}
+
+Round measure(const Backend &backend, const QString &appPath, int seconds) {
+    Round r;
+    QProcess ours, bare;
+    for (QProcess *p : {&ours, &bare}) {
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->setProcessEnvironment(environment(backend));
+    }
+    ours.start(appPath, {});
+    bare.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")});
+    if (!ours.waitForStarted() || !bare.waitForStarted()) {
+        std::printf("idle, %s: could not start %s or the bare window\n", backend.name, qPrintable(appPath));
+        return r;
+    }
+    QThread::sleep(5); // start-up is not idling
+    QElapsedTimer clock;
+    clock.start();
+    Window o(sample(ours.processId())), b(sample(bare.processId()));
+    // Seen once a second, so that a thread that ends in the window is counted almost to its end;
+    // reading /proc does not wake the threads read.
+    while (clock.elapsed() < seconds * 1000LL) {
+        QThread::msleep(std::min<qint64>(1000, seconds * 1000LL - clock.elapsed()) + 1);
+        o.add(sample(ours.processId()));
+        b.add(sample(bare.processId()));
+    }
+    const double elapsed = clock.elapsed() / 1000.0;
+    const bool oursOnGl = usesMesa(ours.processId()), bareOnGl = usesMesa(bare.processId());
+    ours.terminate();
+    bare.terminate();
+    ours.waitForFinished(5000);
+    bare.waitForFinished(5000);
+
+    r.ran = true;
+    r.ours = figures(o, elapsed);
+    r.bare = figures(b, elapsed);
+    // The figures are only worth comparing on the backend asked for.
+    const auto check = [&](Figures &f, bool onGl) {
+        if (onGl != backend.opengl)
+            f.impossible << QStringLiteral("ran %1 Mesa's OpenGL driver").arg(onGl ? "with" : "without");
+    };
+    check(r.ours, oursOnGl);
+    check(r.bare, bareOnGl);
+    std::printf("idle, %s, over %.1f s:\n", backend.name, elapsed);
+    std::printf("  threads: ours %s; bare window %s\n", qPrintable(r.ours.threads), qPrintable(r.bare.threads));
+    if (!r.ours.busiest.isEmpty())
+        std::printf("  switched most: ours %s\n", qPrintable(r.ours.busiest));
+    const bool wakeOk = r.ours.wakeups <= 1.5;
+    std::printf("  wake-ups: ours %s%.2f/s (budget 1.50/s) %s, bare window %s%.2f/s\n", r.ours.exact ? "" : "at least ",
+                r.ours.wakeups, wakeOk ? "ok" : "OVER", r.bare.exact ? "" : "at least ", r.bare.wakeups);
+    const bool cpuOk = r.ours.cpuPercent < 0.3;
+    std::printf("  processor: ours %s%.3f %% of a core (budget 0.300 %%) %s, bare window %s%.3f %%\n",
+                r.ours.exact ? "" : "at least ", r.ours.cpuPercent, cpuOk ? "ok" : "OVER",
+                r.bare.exact ? "" : "at least ", r.bare.cpuPercent);
+    for (const auto &[who, f] : {std::pair{"ours", &r.ours}, std::pair{"bare window", &r.bare}})
+        for (const QString &why : f->impossible)
+            std::printf("  IMPOSSIBLE (%s): %s\n", who, qPrintable(why));
+    return r;
 }
 
 int bareWindow(int argc, char **argv) {
@@ -55,7 +305,38 @@ int bareWindow(int argc, char **argv) {
     QQuickView view;
     view.setFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint);
     view.setColor(Qt::transparent);
-    view.setContent(QUrl(), nullptr, new QQuickItem);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    // The closed island's clock as it is set, read once: the same fonts, faces and glyphs.
+    QQmlComponent clock(view.engine());
+    clock.setData(R"(import QtQuick
+Item {
+    Row {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 12
+        spacing: 5
+        Text {
+            text: new Date().toLocaleTimeString(Qt.locale(), Locale.ShortFormat)
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: "white"
+        }
+        Text {
+            text: new Date().toLocaleDateString(Qt.locale(), "d MMM")
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: Qt.rgba(1, 1, 1, 0.6)
+        }
+    }
+}
+)",
+                  QUrl());
+    QObject *root = clock.create();
+    if (!root) {
+        std::printf("idle: the bare window's clock does not load: %s\n", qPrintable(clock.errorString()));
+        return 1;
+    }
+    view.setContent(QUrl(), &clock, root);
     view.resize(800, 366);
     view.show();
     return app.exec();
@@ -71,6 +352,10 @@ int main(int argc, char **argv) {
     const int seconds = qEnvironmentVariableIsSet("VELMORIX_BENCH_SECONDS")
                             ? qEnvironmentVariableIntValue("VELMORIX_BENCH_SECONDS")
                             : 60;
+    if (seconds < 1) {
+        std::printf("idle: VELMORIX_BENCH_SECONDS must be a whole number of seconds, at least 1\n");
+        return 1;
+    }
 
     // A returning user's launch: the first launch's welcome card would be measured as idling.
     {
@@ -79,40 +364,33 @@ int main(int argc, char **argv) {
         settings.setValue(QStringLiteral("welcomed"), true);
     }
 
-    QProcess ours, bare;
-    ours.setProcessChannelMode(QProcess::ForwardedChannels);
-    bare.setProcessChannelMode(QProcess::ForwardedChannels);
-    ours.start(appPath, {});
-    bare.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")});
-    if (!ours.waitForStarted() || !bare.waitForStarted()) {
-        std::printf("idle: could not start %s\n", qPrintable(appPath));
-        return 1;
-    }
-    QThread::sleep(5); // start-up is not idling
-    const Sample o0 = sample(ours.processId()), b0 = sample(bare.processId());
-    QThread::sleep(seconds);
-    const Sample o1 = sample(ours.processId()), b1 = sample(bare.processId());
-    const bool running = ours.state() == QProcess::Running && bare.state() == QProcess::Running;
-    ours.terminate();
-    bare.terminate();
-    ours.waitForFinished(5000);
-    bare.waitForFinished(5000);
-    if (!running) {
-        std::printf("idle: a process ended during the measurement\n");
-        return 1;
-    }
-
-    const double wakeOurs = (o1.switches - o0.switches) / seconds;
-    const double wakeBare = (b1.switches - b0.switches) / seconds;
-    const double cpuOurs = 100 * (o1.cpuSeconds - o0.cpuSeconds) / seconds;
-    const double cpuBare = 100 * (b1.cpuSeconds - b0.cpuSeconds) / seconds;
+    const Backend backends[] = {{"software", false}, {"OpenGL", true}};
+    Round rounds[2];
     bool ok = true;
-    std::printf("idle wake-ups over %d s: ours %.2f/s (budget 1.50/s) %s, bare window %.2f/s, ratio %.2f\n", seconds,
-                wakeOurs, wakeOurs <= 1.5 ? "ok" : "OVER", wakeBare, wakeOurs / std::max(wakeBare, 0.01));
-    ok &= wakeOurs <= 1.5;
-    std::printf("idle processor: ours %.3f %% of a core (budget 0.300 %%) %s, bare window %.3f %%, ratio %.2f\n",
-                cpuOurs, cpuOurs < 0.3 ? "ok" : "OVER", cpuBare, cpuOurs / std::max(cpuBare, 0.001));
-    ok &= cpuOurs < 0.3;
-    ok &= velmorix::bench::report("idle resident memory", o1.rssKiB, b1.rssKiB, 1.5, "KiB");
+    for (int i = 0; i < 2; ++i) {
+        rounds[i] = measure(backends[i], appPath, seconds);
+        const Round &r = rounds[i];
+        ok &= r.ran && r.ours.impossible.isEmpty() && r.bare.impossible.isEmpty() && r.ours.wakeups <= 1.5 &&
+              r.ours.cpuPercent < 0.3;
+    }
+    // Memory against the bare window on the same backend is the budget; against the other
+    // backend's it is shown for comparison.
+    for (int i = 0; i < 2; ++i) {
+        if (!rounds[i].ran)
+            continue;
+        for (int j = 0; j < 2; ++j) {
+            if (!rounds[j].ran)
+                continue;
+            const QByteArray name = QByteArray("idle resident memory, ours on ") + backends[i].name +
+                                    " against the bare window on " + backends[j].name;
+            if (i == j)
+                ok &=
+                    velmorix::bench::report(name.constData(), rounds[i].ours.rssKiB, rounds[j].bare.rssKiB, 1.5, "KiB");
+            else
+                std::printf("%s: ours %.1f KiB, baseline %.1f KiB, ratio %.2f (for comparison)\n", name.constData(),
+                            rounds[i].ours.rssKiB, rounds[j].bare.rssKiB,
+                            rounds[i].ours.rssKiB / rounds[j].bare.rssKiB);
+        }
+    }
     return ok ? 0 : 1;
 }
