@@ -6,6 +6,7 @@
 #include "island.h"
 #include "islandcontroller.h"
 #include "json.h"
+#include "ownfiles.h"
 #include "platform/keyring.h"
 #include "platform/sounds.h"
 #include "prefs.h"

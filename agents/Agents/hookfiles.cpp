@@ -1,5 +1,6 @@
 #include "hookfiles.h"
 #include "json.h"
+#include "ownfiles.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -65,7 +66,8 @@ std::optional<QByteArray> readIfPresent(const QString &path) {
     return bytes;
 }
 
-/// Replaces the backup atomically; the temporary file is owner-only before any byte reaches it.
+/// Replaces the backup through our own writer: a regular file of its own, 0600 from the start; a
+/// link in its place is replaced, never followed.
 void writeBackup(const QString &path, const QByteArray &bytes) {
     QString reason;
     if (!writeOwnerOnly(path, bytes, &reason))
@@ -106,6 +108,7 @@ void rewrite(const QString &folder, Agent agent,
     const QByteArray next = change(old);
     if (old && next == *old)
         return;
+    removeOwnLeftovers(folder); // of a backup write that was killed
     if (old)
         writeBackup(path + QLatin1String(backupSuffix), *old);
     writeInPlace(path, next);
