@@ -32,7 +32,7 @@ QString appSupportFolder() {
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Velmorix"_s;
         // Failures are the stores' to meet: they read nothing and write nothing.
         if (makeOwnFolder(dir))
-            removeOwnLeftovers(dir);
+            removeOwnLeftovers(dir, Leftovers::oursAndStores);
         return dir;
     }();
     return folder;

@@ -39,6 +39,21 @@ bool isTemporary(const char *name, qsizetype size) {
     return true;
 }
 
+// "NAME.json.XXXXXX": what a store write of an earlier version left when it was killed.
+bool isEarlierStoreTemporary(const char *name, qsizetype size) {
+    constexpr char mark[] = ".json.";
+    constexpr qsizetype markLength = sizeof mark - 1;
+    if (size < 1 + markLength + suffixSize || name[0] == '.')
+        return false;
+    const char *suffix = name + size - suffixSize;
+    if (std::memcmp(suffix - markLength, mark, markLength) != 0)
+        return false;
+    for (qsizetype i = 0; i < suffixSize; ++i)
+        if (!isAsciiAlnum(suffix[i]))
+            return false;
+    return true;
+}
+
 QByteArray temporaryName(const QByteArray &name) {
     QByteArray out = '.' + name + temporaryMark;
     auto *random = QRandomGenerator::global();
@@ -142,7 +157,7 @@ bool isOwnTemporaryName(const QString &fileName) {
     return isTemporary(name.constData(), name.size());
 }
 
-void removeOwnLeftovers(const QString &folder) {
+void removeOwnLeftovers(const QString &folder, Leftovers which) {
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;
@@ -153,7 +168,9 @@ void removeOwnLeftovers(const QString &folder) {
     }
     const time_t oldest = ::time(nullptr) - 60;
     while (const dirent *entry = ::readdir(entries)) {
-        if (!isTemporary(entry->d_name, qsizetype(std::strlen(entry->d_name))))
+        const qsizetype size = qsizetype(std::strlen(entry->d_name));
+        if (!isTemporary(entry->d_name, size) &&
+            !(which == Leftovers::oursAndStores && isEarlierStoreTemporary(entry->d_name, size)))
             continue;
         struct stat st {};
         if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&

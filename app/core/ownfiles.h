@@ -31,9 +31,16 @@ bool writeOwnerOnly(const QString &path, const QByteArray &bytes, QString *failu
 /// ".velmorix-" + six letters or digits.
 [[nodiscard]] bool isOwnTemporaryName(const QString &fileName);
 
+/// Which temporary files `removeOwnLeftovers` takes for ours.
+enum class Leftovers {
+    ours,         ///< named like our temporary files (see isOwnTemporaryName)
+    oursAndStores ///< also "NAME.json." + six letters or digits, left by earlier versions' store writes
+};
+
 /// Removes from `folder` the temporary files a killed write left behind: regular files of ours
 /// named like our temporary files and older than a minute (a younger one may belong to a write
-/// still running in another process).
-void removeOwnLeftovers(const QString &folder);
+/// still running in another process). Only the data folder, which holds nothing but ours, may
+/// take the earlier versions' names too.
+void removeOwnLeftovers(const QString &folder, Leftovers which = Leftovers::ours);
 
 } // namespace velmorix

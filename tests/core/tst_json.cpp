@@ -298,9 +298,10 @@ private Q_SLOTS:
         // Lookalikes that are not our temporary files stay, however old.
         const QString folder = appSupportFolder() + u'/';
         const QStringList kept{u".notes.json.velmorix-Ab12"_s, u"todo.json.velmorix-Ab12Cd"_s,
-                               u".shelf.json.velmorix-Ab12Cd"_s};
+                               u".shelf.json.velmorix-Ab12Cd"_s, u"todo.json.aB3dE"_s};
         test::writeFile(folder + kept[0], "short suffix");
         test::writeFile(folder + kept[1], "no leading dot");
+        test::writeFile(folder + kept[3], "short suffix of the earlier name");
         QVERIFY(QFile::link(store, folder + kept[2])); // a link, not a regular file
         for (const QString &name : kept)
             age(folder + name);
@@ -309,8 +310,14 @@ private Q_SLOTS:
             QProcess helper;
             return runHelper(helper, {u"start"_s}) && helper.waitForFinished(10000) && helper.exitCode() == 0;
         };
+        // What an earlier version's store write left when it was killed is ours too.
+        const QString earlier = folder + u"todo.json.aB3dE9"_s;
+        test::writeFile(earlier, "[]");
+        age(earlier);
+
         QVERIFY(start());
         QVERIFY(QFileInfo::exists(leftover)); // younger than a minute: its write may still be running
+        QVERIFY(!QFileInfo::exists(earlier));
         age(leftover);
         QVERIFY(start());
         QVERIFY(!QFileInfo::exists(leftover));
