@@ -68,6 +68,7 @@ std::optional<qint64> decimal(const QString &text) {
     }
     return negative ? -value : value;
 }
+
 /// Lets the process use every descriptor it may: a held request keeps its connection open, and
 /// the soft limit is often far below the hard one.
 void raiseDescriptorLimit() {
@@ -332,7 +333,8 @@ std::optional<HookServer::Failure> HookServer::listen() {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size())); // fits: the path is valid
-    ::unlink(path.constData());                                           // a socket left by a server that has gone
+    // A socket left by a server that has gone; with the lock held nobody else serves there.
+    ::unlink(path.constData());
     if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
         ::chmod(path.constData(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         if (fd >= 0)
@@ -357,8 +359,12 @@ void HookServer::failed(Failure failure) {
 void HookServer::stop() {
     m_retry.stop();
     m_resume.stop();
-    delete m_notifier;
-    m_notifier = nullptr;
+    if (m_notifier) {
+        // Stopping may come from a hook handled while the notifier reports a connection.
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
     if (m_listener >= 0) {
         ::close(m_listener);
         ::unlink(QFile::encodeName(m_socket).constData());

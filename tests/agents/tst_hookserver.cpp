@@ -447,9 +447,8 @@ private Q_SLOTS:
         QFETCH(Failure, failure);
         QTemporaryDir base(qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/k-XXXXXX"_s);
         QVERIFY(base.isValid());
-        QString folder = base.path() + u'/' + name;
-        if (name == u"long")
-            folder = base.path() + u'/' + QString(108 - base.path().size() - 12, u'a');
+        // The long one is made up whole, so that it is 108 bytes wherever the tests run.
+        const QString folder = name == u"long" ? u"/tmp/vx-"_s + QString(108 - 19, u'a') : base.path() + u'/' + name;
         const QString path = folder + u"/hooks.sock"_s;
         QCOMPARE(path.size() == 108, name == u"long");
         HookServer server;
