@@ -419,7 +419,7 @@ private Q_SLOTS:
         }
         said.sort();
         QCOMPARE(said, (QStringList{u"Another Velmorix is already answering your agents' hooks."_s, u"listening"_s}));
-        // Whichever serves, the hook line reaches it; this process is the busy third.
+        // This process comes third: busy as well.
         hub.setLinked(Agent::claude, true);
         QVERIFY(!hub.server().listening());
         hub.setLinked(Agent::claude, false);
