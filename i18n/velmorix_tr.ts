@@ -12,10 +12,6 @@
             <translation>Velmorix kanca anahtarını anahtarlıktan okuyamadı. Anahtarlığın kilidini açıp yeniden dene.</translation>
         </message>
         <message>
-            <source>Port %1 is in use by another app.</source>
-            <translation>%1 portunu başka bir uygulama kullanıyor.</translation>
-        </message>
-        <message>
             <source>Wants you to check the plan</source>
             <translation>Planı onaylamanı istiyor</translation>
         </message>
@@ -30,6 +26,18 @@
         <message>
             <source>%1: done</source>
             <translation>%1: bitti</translation>
+        </message>
+        <message>
+            <source>Another Velmorix is already answering your agents' hooks.</source>
+            <translation>Ajanlarının kancalarını zaten başka bir Velmorix yanıtlıyor.</translation>
+        </message>
+        <message>
+            <source>Velmorix couldn't listen for hooks at %1.</source>
+            <translation>Velmorix kancaları %1 üzerinde dinleyemedi.</translation>
+        </message>
+        <message>
+            <source>Velmorix doesn't listen for hooks in %1: the folder must be yours alone and not a link.</source>
+            <translation>Velmorix kancaları %1 içinde dinlemiyor: klasör yalnızca senin olmalı ve bir bağlantı olmamalı.</translation>
         </message>
     </context>
     <context>
@@ -184,6 +192,10 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Velmorix couldn't keep its hook key, so nothing was changed.</source>
             <translation>Velmorix kanca anahtarını saklayamadı, hiçbir şey değiştirilmedi.</translation>
+        </message>
+        <message>
+            <source>Velmorix can't use %1 for its hook socket: the path must be at most 107 bytes long and hold only letters, digits, ".", "_", "-" and "/".</source>
+            <translation>Velmorix kanca soketi için %1 yolunu kullanamıyor: yol en çok 107 bayt uzunluğunda olmalı ve yalnızca harf, rakam, ".", "_", "-" ve "/" içermeli.</translation>
         </message>
     </context>
     <context>

@@ -295,10 +295,10 @@ void AgentHub::start() {
         }
         QPointer<AgentHub> self(this);
         m_server.start(
-            *key, Hooks::port,
-            [self] {
+            *key, Hooks::socketPath(),
+            [self](HookServer::Failure failure) {
                 if (self)
-                    self->reportPortBusy();
+                    self->reportServerFailure(failure);
             },
             [self](Agent agent, const QString &app, const QString &tty, const QByteArray &body,
                    HookServer::Reply reply) -> HookServer::CloseAction {
@@ -327,8 +327,30 @@ void AgentHub::setLinked(const QString &agent, bool on) {
         setLinked(*a, on);
 }
 
-void AgentHub::reportPortBusy() {
-    setError(QCoreApplication::translate("AgentHub", "Port %1 is in use by another app.").arg(Hooks::port));
+void AgentHub::reportServerFailure(HookServer::Failure failure) {
+    using Failure = HookServer::Failure;
+    const QString socket = Hooks::socketPath();
+    switch (failure) {
+    case Failure::busy:
+        setError(QCoreApplication::translate("AgentHub", "Another Velmorix is already answering your agents' hooks."));
+        break;
+    case Failure::failed:
+        setError(QCoreApplication::translate("AgentHub", "Velmorix couldn't listen for hooks at %1.").arg(socket));
+        break;
+    case Failure::badFolder:
+        setError(
+            QCoreApplication::translate(
+                "AgentHub", "Velmorix doesn't listen for hooks in %1: the folder must be yours alone and not a link.")
+                .arg(Hooks::socketFolder()));
+        break;
+    case Failure::badPath:
+        setError(Hooks::badSocketPathText(socket));
+        break;
+    case Failure::badKey:
+        setError(QCoreApplication::translate(
+            "AgentHub", "Velmorix couldn't read its hook key from the keyring. Unlock the keyring and try again."));
+        break;
+    }
 }
 
 // Hook events -------------------------------------------------------------------------------

@@ -145,8 +145,9 @@ public:
     /// Adds or removes the agent from `linked`, stores "agents" and starts or stops the server.
     void setLinked(Agent agent, bool on);
     Q_INVOKABLE void setLinked(const QString &agent, bool on);
-    /// The server's failure callback: the port is taken.
-    void reportPortBusy();
+    /// The server's failure callback: another Velmorix serves the hooks, or the socket cannot
+    /// be used.
+    void reportServerFailure(HookServer::Failure failure);
 
     // Linking an agent (linking.cpp). "connect" would hide QObject::connect, hence the longer names.
     /// Asks for the agent's folder; none when cancelled, or when it is not the agent's (then

@@ -122,6 +122,13 @@ json handler(const QString &command, int timeout) {
 
 json group(json handler) { return json{{"hooks", json::array({std::move(handler)})}}; }
 
+/// Why there is no command line to write: the key, or else the socket path.
+[[noreturn]] void noCommand(const QString &key) {
+    if (validKey(key))
+        throw Error(badSocketPathText(socketPath()));
+    throw KeyError();
+}
+
 } // namespace
 
 Error::Error(QString description) : m_description(std::move(description)), m_what(m_description.toUtf8()) {}
@@ -243,7 +250,7 @@ QByteArray removeOwn(const QByteArray &bytes) {
 QByteArray merge(const std::optional<QByteArray> &bytes, Agent agent, const QString &key) {
     const std::optional<json> entries = config(agent, key);
     if (!entries)
-        throw KeyError();
+        noCommand(key);
     Settings settings = readSettings(bytes ? std::optional(removeOwn(*bytes)) : std::nullopt);
     for (const auto &[event, ours] : entries->items()) {
         auto list = settings.hooks.find(event);
@@ -259,7 +266,7 @@ QByteArray merge(const std::optional<QByteArray> &bytes, Agent agent, const QStr
 
 void install(const QString &folder, Agent agent, const QString &key) {
     if (!config(agent, key))
-        throw KeyError();
+        noCommand(key);
     rewrite(
         folder, agent, [&](const std::optional<QByteArray> &old) { return merge(old, agent, key); }, true);
 }

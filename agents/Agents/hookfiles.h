@@ -61,7 +61,7 @@ inline constexpr char backupSuffix[] = ".velmorix-backup";
 
 /// Our entries for one agent: event name to the one group we add to that event's list. Claude
 /// gets six events (it has no "Interrupt" hook, and an unknown event name can make it ignore the
-/// whole file), codex seven. None for an invalid key.
+/// whole file), codex seven. None for an invalid key or a socket path no command can carry.
 [[nodiscard]] std::optional<nlohmann::json> config(Agent agent, const QString &key);
 
 /// A settings file read for merging: the root object and its "hooks" object.

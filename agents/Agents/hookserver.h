@@ -1,19 +1,19 @@
 #pragma once
-// The loopback HTTP server the agents' hook commands post their events to: one request per
-// connection, checked here, handed to the hub with a one-shot reply action, and closed one
-// second after its reply.
+// The HTTP server the agents' hook commands post their events to, on a UNIX socket in a folder
+// only the user can enter: one request per connection, checked here, handed to the hub with a
+// one-shot reply action, and closed one second after its reply.
 
 #include "agent.h"
 #include "platform/clock.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QTcpServer;
+class QSocketNotifier;
 
 namespace velmorix {
 
@@ -36,6 +36,21 @@ public:
         struct Result;
     };
 
+    /// Why the server is not listening.
+    enum class Failure {
+        /// Another server of this user holds the lock beside the socket. Retried every 20 seconds.
+        busy,
+        /// The socket could not be made, bound or listened on. Retried every 20 seconds.
+        failed,
+        /// The socket's folder is not the user's alone: another owner, open to others, or a link.
+        badFolder,
+        /// The socket path is not one a hook command can carry.
+        badPath,
+        /// The key is not a hook key.
+        badKey,
+    };
+    Q_ENUM(Failure)
+
     /// Answers a handed-over request: the bytes become the body, none sends an empty body.
     /// Only the first call sends anything.
     using Reply = std::function<void(std::optional<QByteArray>)>;
@@ -43,25 +58,38 @@ public:
     using CloseAction = std::function<void()>;
     using RequestCallback =
         std::function<CloseAction(Agent, const QString &app, const QString &tty, const QByteArray &body, Reply reply)>;
+    using FailureAction = std::function<void(Failure)>;
 
     /// Limits of the wire format.
     static constexpr qsizetype maxHeader = 16384;
     static constexpr qint64 maxBody = 16777216;
     static constexpr qsizetype maxBuffer = maxHeader + maxBody;
+    /// Connections that have not delivered a whole request yet: how many may wait at once (one
+    /// more makes the oldest give way), and how many bytes they may hold together (a chunk that
+    /// would go over closes its connection). Held requests count in neither.
+    static constexpr int maxWaiting = 64;
+    static constexpr qint64 maxWaitingBytes = 64 * 1024 * 1024;
 
     explicit HookServer(QObject *parent = nullptr);
     ~HookServer() override;
 
-    /// Listens on 127.0.0.1:port unless a listener exists. When listening fails, `failure` runs
-    /// and another start is tried 20 seconds later.
-    void start(const QString &key, quint16 port, std::function<void()> failure, RequestCallback request);
-    /// Cancels the pending retry and the listener. Held requests stay open and can be answered.
+    /// Listens on the UNIX socket at `socket` unless already listening. The socket's folder is
+    /// made owner-only when missing and refused when it is not the user's alone; a lock beside
+    /// the socket keeps one server per user. When listening is not possible `failure` runs, and
+    /// for `busy` and `failed` another start is tried 20 seconds later.
+    void start(const QString &key, const QString &socket, FailureAction failure, RequestCallback request);
+    /// Cancels the pending retry, closes the listener, removes its socket and lets the lock go.
+    /// Held requests stay open and can be answered.
     void stop();
 
-    [[nodiscard]] bool listening() const { return m_listener != nullptr; }
+    [[nodiscard]] bool listening() const { return m_listener >= 0; }
     [[nodiscard]] bool retryPending() const { return m_retry.isActive(); }
+    /// False while accepting waits for descriptors to come free.
+    [[nodiscard]] bool accepting() const;
     /// Open connections, handed over or not.
     [[nodiscard]] int connectionCount() const;
+    /// Connections that have not delivered a whole request yet.
+    [[nodiscard]] int waitingCount() const;
 
     /// Reads what a connection has sent so far, checks in their fixed order: 431 while the
     /// header block is incomplete and too long, 403 origin, 403 key, 404 line/method/target,
@@ -75,15 +103,28 @@ public:
     [[nodiscard]] static QString filterApp(const QString &value);
 
 private:
-    void listenerFailed(QTcpServer *listener);
-    void accept();
+    friend class HookConnection;
+    struct Budget;
+
+    /// Takes the lock, binds and listens; the failure when that is not possible.
+    std::optional<Failure> listen();
+    void failed(Failure failure);
+    void acceptPending();
+    void adopt(int fd);
+    void pauseAccepting();
+    void resumeAccepting();
 
     QString m_key;
-    quint16 m_port = 0;
-    std::function<void()> m_failure;
+    QString m_socket;
+    FailureAction m_failure;
     RequestCallback m_request;
-    QTcpServer *m_listener = nullptr;
+    int m_listener = -1;
+    int m_lock = -1;
+    QSocketNotifier *m_notifier = nullptr;
     platform::Timer m_retry;
+    platform::Timer m_resume;
+    std::shared_ptr<Budget> m_budget;
+    QByteArray m_scratch;
 };
 
 /// What a connection has sent so far amounts to.
@@ -93,9 +134,11 @@ struct HookServer::Request::Result {
     /// The HTTP status of a refusal.
     int status = 0;
     Request request;
-    static Result bad(int status) { return {Kind::bad, status, {}}; }
-    static Result ok(Request request) { return {Kind::ok, 0, std::move(request)}; }
-    static Result more() { return {}; }
+    /// For `more` once the header block is in: the size of the whole request.
+    qsizetype expected = 0;
+    static Result bad(int status) { return {Kind::bad, status, {}, 0}; }
+    static Result ok(Request request) { return {Kind::ok, 0, std::move(request), 0}; }
+    static Result more(qsizetype expected = 0) { return {Kind::more, 0, {}, expected}; }
     bool operator==(const Result &) const = default;
 };
 

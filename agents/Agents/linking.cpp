@@ -178,6 +178,10 @@ void AgentHub::copySetupPrompt(Agent agent) {
             setError(keyLostText());
             return;
         }
+        if (!Hooks::validSocketPath(Hooks::socketPath())) {
+            setError(Hooks::badSocketPathText(Hooks::socketPath()));
+            return;
+        }
         linking::copySecret(linking::setupPrompt(agent, *key));
         setLinked(agent, true);
     });

@@ -1,5 +1,4 @@
 #include "agenthub.h"
-#include "hookclient.h"
 #include "hooks.h"
 #include "island.h"
 #include "json.h"
@@ -70,9 +69,7 @@ class TestAgentHub : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::holdHookPort(); }
     void init() {
-        QVERIFY(test::waitForFreeHookPort());
         platform::fake().reset();
         QFile::remove(openSettings()->fileName());
         QFile::remove(appSupportFolder() + u"/hook-key"_s);
@@ -385,12 +382,12 @@ private Q_SLOTS:
         Language::instance().apply();
         Hook(hookEvent("Interrupt", "s2"));
         QCOMPARE(session(u"claudes2"_s)->detail, u"Durduruldu"_s);
-        AgentHub::instance().reportPortBusy();
-        QCOMPARE(AgentHub::instance().errorText(), u"47821 portunu başka bir uygulama kullanıyor."_s);
+        AgentHub::instance().reportServerFailure(HookServer::Failure::busy);
+        QCOMPARE(AgentHub::instance().errorText(), u"Ajanlarının kancalarını zaten başka bir Velmorix yanıtlıyor."_s);
         openSettings()->setValue(u"language"_s, u"en"_s);
         Language::instance().apply();
-        AgentHub::instance().reportPortBusy();
-        QCOMPARE(AgentHub::instance().errorText(), u"Port 47821 is in use by another app."_s);
+        AgentHub::instance().reportServerFailure(HookServer::Failure::busy);
+        QCOMPARE(AgentHub::instance().errorText(), u"Another Velmorix is already answering your agents' hooks."_s);
     }
 
     void sessionLimits() {

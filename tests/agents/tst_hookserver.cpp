@@ -3,13 +3,28 @@
 #include "hookserver.h"
 #include "testmain.h"
 
-#include <QtNetwork/QTcpServer>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
 using Result = HookServer::Request::Result;
 using test::HookClient;
 using test::hookRequest;
+
+using Failure = HookServer::Failure;
 
 Q_DECLARE_METATYPE(Result)
 
@@ -20,6 +35,18 @@ QByteArray head(const QByteArray &line, const QByteArray &headers) { return line
 
 Result ok(Agent agent, const QString &app, const QString &tty, const QByteArray &body) {
     return Result::ok(HookServer::Request{agent, app, tty, body});
+}
+
+mode_t modeOf(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+/// A client that writes its bytes as soon as it is connected, as a hook does.
+std::unique_ptr<HookClient> sendAtOnce(const QByteArray &bytes, const QString &path = Hooks::socketPath()) {
+    auto client = std::make_unique<HookClient>(path);
+    client->send(bytes);
+    return client;
 }
 } // namespace
 
@@ -34,12 +61,12 @@ class TestHookServer : public QObject {
     };
     QList<Held> m_held;
     int m_closed = 0;
-    int m_failures = 0;
+    QList<Failure> m_failures;
     bool m_answerAtOnce = false;
 
-    void startServer(HookServer &server) {
+    void startServer(HookServer &server, const QByteArray &withKey = key, const QString &path = Hooks::socketPath()) {
         server.start(
-            QString::fromLatin1(key), Hooks::port, [this] { ++m_failures; },
+            QString::fromLatin1(withKey), path, [this](Failure failure) { m_failures << failure; },
             [this](Agent agent, const QString &app, const QString &tty, const QByteArray &body,
                    HookServer::Reply reply) -> HookServer::CloseAction {
                 if (m_answerAtOnce) {
@@ -52,12 +79,11 @@ class TestHookServer : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { test::holdHookPort(); }
     void init() {
-        QVERIFY(test::waitForFreeHookPort());
         platform::fake().reset();
         m_held.clear();
-        m_closed = m_failures = 0;
+        m_closed = 0;
+        m_failures.clear();
         m_answerAtOnce = false;
     }
 
@@ -119,11 +145,12 @@ private Q_SLOTS:
         QTest::addRow("huge number") << head(post, k + "Content-Length: 99999999999999999999999\r\n")
                                      << Result::bad(413);
         QTest::addRow("16777217") << head(post, k + "Content-Length: 16777217\r\n") << Result::bad(413);
-        QTest::addRow("16777216 waits for its body")
-            << head(post, k + "Content-Length: 16777216\r\n") << Result::more();
+        const QByteArray longHead = head(post, k + "Content-Length: 16777216\r\n");
+        QTest::addRow("16777216 waits for its body") << longHead << Result::more(longHead.size() + 16777216);
         QTest::addRow("plus sign") << head(post, k + "Content-Length: +2\r\n") + "{}"
                                    << ok(Agent::claude, {}, {}, "{}");
-        QTest::addRow("body not all there") << head(post, k + "Content-Length: 5\r\n") + "{}" << Result::more();
+        const QByteArray shortHead = head(post, k + "Content-Length: 5\r\n");
+        QTest::addRow("body not all there") << shortHead + "{}" << Result::more(shortHead.size() + 5);
         QTest::addRow("body longer than the length")
             << head(post, k + "Content-Length: 2\r\n") + "{}GARBAGE" << ok(Agent::claude, {}, {}, "{}");
         QTest::addRow("refused before the body came")
@@ -152,6 +179,7 @@ private Q_SLOTS:
         const Result got = HookServer::parse(buffer, key);
         QCOMPARE(int(got.kind), int(expected.kind));
         QCOMPARE(got.status, expected.status);
+        QCOMPARE(got.expected, expected.expected);
         QCOMPARE(got.request.agent, expected.request.agent);
         QCOMPARE(got.request.app, expected.request.app);
         QCOMPARE(got.request.tty, expected.request.tty);
@@ -273,7 +301,7 @@ private Q_SLOTS:
             QVERIFY(client.waitConnected());
             client.send(hookRequest(key, "{\"session_id\":").chopped(3));
             QTRY_COMPARE(server.connectionCount(), 1);
-            client.socket.disconnectFromHost();
+            client.socket.disconnectFromServer();
             QTRY_COMPARE(server.connectionCount(), 0);
         }
         QVERIFY(m_held.isEmpty());
@@ -323,42 +351,320 @@ private Q_SLOTS:
         QTRY_COMPARE(client.received, HookServer::replyBytes(200));
     }
 
-    void busyPortRetriesEvery20Seconds() {
-        QTcpServer squatter;
-        QVERIFY(squatter.listen(QHostAddress::LocalHost, Hooks::port));
+    void socketIsOwnerOnlyAndGoesWithStop() {
         HookServer server;
         startServer(server);
-        QCOMPARE(m_failures, 1);
-        QVERIFY(!server.listening());
-        QVERIFY(server.retryPending());
-        platform::fake().clock.advance(20.0);
-        QCOMPARE(m_failures, 2);
-        QVERIFY(server.retryPending());
-        // A start while a retry waits cancels it: still one chain.
-        startServer(server);
-        QCOMPARE(m_failures, 3);
-        platform::fake().clock.advance(19.0);
-        QCOMPARE(m_failures, 3);
-        platform::fake().clock.advance(1.0);
-        QCOMPARE(m_failures, 4);
-        squatter.close();
-        platform::fake().clock.advance(20.0);
-        QCOMPARE(m_failures, 4);
         QVERIFY(server.listening());
-        QVERIFY(!server.retryPending());
+        QVERIFY(m_failures.isEmpty());
+        QCOMPARE(modeOf(Hooks::socketFolder()), mode_t(0700));
+        QCOMPARE(modeOf(Hooks::socketPath()), mode_t(0600));
+        QVERIFY(QFileInfo(Hooks::socketPath()).exists());
+        server.stop();
+        QVERIFY(!QFileInfo::exists(Hooks::socketPath()));
+        QVERIFY(QFileInfo::exists(Hooks::lockPath())); // never removed: a waiting locker would lock a ghost
+    }
+
+    void staleSocketIsReplaced() {
+        {
+            // A server that went away without removing its socket.
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QDir().mkpath(Hooks::socketFolder());
+            ::chmod(QFile::encodeName(Hooks::socketFolder()).constData(), 0700);
+            const QByteArray path = QFile::encodeName(Hooks::socketPath());
+            std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+            QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+            ::close(fd);
+        }
+        HookServer server;
+        startServer(server);
+        QVERIFY(server.listening());
+        auto client = sendAtOnce(hookRequest(key, "{}"));
+        QTRY_COMPARE(m_held.size(), 1);
+    }
+
+    void oneServerPerUser() {
+        // Two started at once: the first takes the lock and serves, the second is busy.
+        auto first = std::make_unique<HookServer>();
+        HookServer second;
+        startServer(*first);
+        startServer(second);
+        QVERIFY(first->listening());
+        QVERIFY(!second.listening());
+        QCOMPARE(m_failures, QList<Failure>{Failure::busy});
+        QVERIFY(second.retryPending());
+        // The busy one leaves the first one's socket alone.
+        auto client = sendAtOnce(hookRequest(key, "{}"));
+        QTRY_COMPARE(m_held.size(), 1);
+        m_held.takeFirst().reply(std::nullopt);
+        QTRY_COMPARE(client->received, HookServer::replyBytes(200));
+
+        platform::fake().clock.advance(20.0);
+        QCOMPARE(m_failures.size(), 2);
+        // A start while a retry waits cancels it: still one chain.
+        startServer(second);
+        QCOMPARE(m_failures.size(), 3);
+        platform::fake().clock.advance(19.0);
+        QCOMPARE(m_failures.size(), 3);
+        platform::fake().clock.advance(1.0);
+        QCOMPARE(m_failures.size(), 4);
+
+        first.reset();
+        platform::fake().clock.advance(20.0);
+        QCOMPARE(m_failures.size(), 4);
+        QVERIFY(second.listening());
+        QVERIFY(!second.retryPending());
+        auto later = sendAtOnce(hookRequest(key, "{}"));
+        QTRY_COMPARE(m_held.size(), 1);
     }
 
     void stopCancelsTheRetry() {
-        QTcpServer squatter;
-        QVERIFY(squatter.listen(QHostAddress::LocalHost, Hooks::port));
+        HookServer first, second;
+        startServer(first);
+        startServer(second);
+        QVERIFY(second.retryPending());
+        second.stop();
+        first.stop();
+        platform::fake().clock.advance(60.0);
+        QVERIFY(!second.listening());
+        QCOMPARE(m_failures.size(), 1);
+    }
+
+    void unusableKeyOrPathIsRefusedWithoutRetry_data() {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QString>("name"); // of the socket's folder
+        QTest::addColumn<Failure>("failure");
+        QTest::addRow("empty key") << QByteArray() << u"velmorix"_s << Failure::badKey;
+        QTest::addRow("key of 47") << key.left(47) << u"velmorix"_s << Failure::badKey;
+        QTest::addRow("upper-case key") << key.toUpper() << u"velmorix"_s << Failure::badKey;
+        QTest::addRow("path of 108 bytes") << key << u"long"_s << Failure::badPath;
+        QTest::addRow("path with a blank") << key << u"my hooks"_s << Failure::badPath;
+    }
+    void unusableKeyOrPathIsRefusedWithoutRetry() {
+        QFETCH(QByteArray, key);
+        QFETCH(QString, name);
+        QFETCH(Failure, failure);
+        QTemporaryDir base(qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/k-XXXXXX"_s);
+        QVERIFY(base.isValid());
+        // The long one is made up whole, so that it is 108 bytes wherever the tests run.
+        const QString folder = name == u"long" ? u"/tmp/vx-"_s + QString(108 - 19, u'a') : base.path() + u'/' + name;
+        const QString path = folder + u"/hooks.sock"_s;
+        QCOMPARE(path.size() == 108, name == u"long");
+        HookServer server;
+        startServer(server, key, path);
+        QVERIFY(!server.listening());
+        QCOMPARE(m_failures, QList<Failure>{failure});
+        QVERIFY(!server.retryPending());
+        QVERIFY(!QFileInfo::exists(folder)); // nothing made
+    }
+
+    void folderThatIsNotTheUsersAloneIsRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("open to the group") << u"0750"_s;
+        QTest::addRow("open to everyone") << u"0777"_s;
+        QTest::addRow("a link to a good folder") << u"link"_s;
+        QTest::addRow("a file") << u"file"_s;
+        QTest::addRow("another user's") << u"nobody"_s;
+    }
+    void folderThatIsNotTheUsersAloneIsRefused() {
+        QFETCH(QString, kind);
+        QTemporaryDir base(qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/f-XXXXXX"_s);
+        QVERIFY(base.isValid());
+        const QString folder = base.path() + u"/velmorix"_s;
+        const QString target = base.path() + u"/target"_s;
+        QVERIFY(QDir().mkdir(target));
+        ::chmod(QFile::encodeName(target).constData(), 0700);
+        const QByteArray name = QFile::encodeName(folder);
+        if (kind == u"link") {
+            QVERIFY(QFile::link(target, folder));
+        } else if (kind == u"file") {
+            test::writeFile(folder, "x");
+        } else {
+            QVERIFY(QDir().mkdir(folder));
+            if (kind == u"nobody") {
+                if (::geteuid() != 0)
+                    QSKIP("only root can give a folder to another user");
+                QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+                ::chmod(name.constData(), 0700);
+            } else {
+                ::chmod(name.constData(), mode_t(kind.toUInt(nullptr, 8)));
+            }
+        }
+        HookServer server;
+        startServer(server, key, folder + u"/hooks.sock"_s);
+        QVERIFY(!server.listening());
+        QCOMPARE(m_failures, QList<Failure>{Failure::badFolder});
+        QVERIFY(!server.retryPending());
+        // Nothing was made in it or through it.
+        QVERIFY(QDir(target).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink())
+            QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    }
+
+    void anotherUsersConnectionIsClosed() {
+        if (::geteuid() != 0)
+            QSKIP("only root can run a client as another user");
+        // A folder another user can reach, which the real one never is.
+        char pattern[] = "/tmp/vx-peer-XXXXXX";
+        QVERIFY(::mkdtemp(pattern));
+        const QString base = QString::fromLatin1(pattern);
+        ::chmod(pattern, 0711);
+        const QString path = base + u"/velmorix/hooks.sock"_s;
+        HookServer server;
+        startServer(server, key, path);
+        QVERIFY(server.listening());
+        ::chmod(QFile::encodeName(base + u"/velmorix"_s).constData(), 0711);
+        ::chmod(QFile::encodeName(path).constData(), 0666);
+        QProcess curl;
+        curl.start(u"setpriv"_s, {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s, u"curl"_s, u"-s"_s,
+                                  u"-w"_s, u"%{http_code}"_s, u"-H"_s, u"X-Velmorix-Key: "_s + QString::fromLatin1(key),
+                                  u"--data-binary"_s, u"{}"_s, u"--unix-socket"_s, path, u"http://localhost/claude"_s});
+        QVERIFY(QTest::qWaitFor([&] { return curl.state() == QProcess::NotRunning; }, 10000));
+        // It reached the socket and got nothing back: an empty reply (52) or a reset (56); 7
+        // would mean it never reached it.
+        QVERIFY2(curl.exitCode() == 52 || curl.exitCode() == 56, qPrintable(QString::number(curl.exitCode())));
+        QCOMPARE(curl.readAllStandardOutput(), QByteArray("000"));
+        QVERIFY(m_held.isEmpty());
+        server.stop();
+        QDir(base).removeRecursively();
+    }
+
+    // Limits ------------------------------------------------------------------------------------
+
+    void waitingConnectionsAreCapped() {
         HookServer server;
         startServer(server);
-        QVERIFY(server.retryPending());
-        server.stop();
-        squatter.close();
-        platform::fake().clock.advance(60.0);
-        QVERIFY(!server.listening());
-        QCOMPARE(m_failures, 1);
+        std::vector<std::unique_ptr<HookClient>> idle;
+        for (int i = 0; i < HookServer::maxWaiting; ++i) {
+            idle.push_back(std::make_unique<HookClient>());
+            QTRY_COMPARE(server.waitingCount(), i + 1); // in this order
+        }
+        // One more that has not sent a whole request: the oldest gives way at once.
+        auto late = sendAtOnce("POST /claude HTTP/1.1\r\nX-Velmorix-Key: ");
+        QTRY_VERIFY(idle.front()->closed);
+        QVERIFY(idle.front()->received.isEmpty());
+        QTest::qWait(20);
+        QVERIFY(std::none_of(idle.begin() + 1, idle.end(), [](const auto &c) { return c->closed; }));
+        QVERIFY(!late->closed);
+        QCOMPARE(server.waitingCount(), HookServer::maxWaiting);
+        // A hook's whole request does not wait: it gets through and nobody gives way.
+        auto hook = sendAtOnce(hookRequest(key, "{}"));
+        QTRY_COMPARE(m_held.size(), 1);
+        m_held[0].reply(std::nullopt);
+        QTRY_COMPARE(hook->received, HookServer::replyBytes(200));
+        QVERIFY(!idle[1]->closed);
+        // So does one that connects first and writes a moment later, however many wait.
+        auto slow = std::make_unique<HookClient>();
+        QTRY_VERIFY(idle[1]->closed);
+        slow->send(hookRequest(key, "[]"));
+        QTRY_COMPARE(m_held.size(), 2);
+        QCOMPARE(server.waitingCount(), HookServer::maxWaiting - 1); // its place is free again
+        platform::fake().clock.advance(30.0);
+        QTRY_COMPARE(server.waitingCount(), 0);
+        QTRY_VERIFY(std::all_of(idle.begin(), idle.end(), [](const auto &c) { return c->closed; }));
+    }
+
+    void incompleteBodiesShareOneBudget() {
+        HookServer server;
+        startServer(server);
+        // Four bodies one byte short of 16 MiB would hold more than 64 MiB together.
+        const QByteArray almost = "POST /claude HTTP/1.1\r\nX-Velmorix-Key: " + key +
+                                  "\r\nContent-Length: 16777216\r\n\r\n" + QByteArray(16777215, 'x');
+        std::vector<std::unique_ptr<HookClient>> big;
+        for (int i = 0; i < 4; ++i)
+            big.push_back(sendAtOnce(almost));
+        const auto closed = [&] {
+            return std::count_if(big.begin(), big.end(), [](const auto &c) { return c->closed; });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(closed(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.waitingCount(), 3, 20000);
+        QVERIFY(m_held.isEmpty());
+        // A small request fits beside them; a waiting body that completes is handed over.
+        auto hook = sendAtOnce(hookRequest(key, "{}"));
+        QTRY_COMPARE(m_held.size(), 1);
+        for (auto &c : big)
+            if (!c->closed)
+                c->send("x");
+        QTRY_COMPARE_WITH_TIMEOUT(m_held.size(), 4, 20000);
+        QCOMPARE(m_held.last().body.size(), 16777216);
+        QCOMPARE(server.waitingCount(), 0);
+    }
+
+    void acceptingPausesWhileDescriptorsRunOut() {
+        HookServer server;
+        startServer(server);
+        auto waiting = std::make_unique<HookClient>();
+        QTRY_COMPARE(server.waitingCount(), 1);
+
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit low = saved;
+        low.rlim_cur = rlim_t(QDir(u"/proc/self/fd"_s).entryList(QDir::Files | QDir::System).size() + 16);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        std::vector<int> filler;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            filler.push_back(fd);
+        QVERIFY(errno == EMFILE);
+        ::close(filler.back()); // room for the client's end, none for the server's
+        filler.pop_back();
+
+        auto hook = sendAtOnce(hookRequest(key, "{}"));
+        QVERIFY(hook->socket.state() == QLocalSocket::ConnectedState);
+        QTRY_VERIFY(!server.accepting());
+        QTest::qWait(50);
+        QVERIFY(m_held.isEmpty());
+        // A connection that closes gives its descriptor back, and accepting goes on.
+        waiting->socket.abort();
+        QTRY_COMPARE(m_held.size(), 1);
+        QVERIFY(server.accepting());
+        m_held[0].reply(std::nullopt);
+        QTRY_COMPARE(hook->received, HookServer::replyBytes(200));
+
+        for (int fd : filler)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+    }
+
+    void acceptingResumesAfterASecondAnyway() {
+        HookServer server;
+        startServer(server);
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit low = saved;
+        low.rlim_cur = rlim_t(QDir(u"/proc/self/fd"_s).entryList(QDir::Files | QDir::System).size() + 16);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        std::vector<int> filler;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            filler.push_back(fd);
+        ::close(filler.back());
+        filler.pop_back();
+        auto hook = sendAtOnce(hookRequest(key, "{}"));
+        QTRY_VERIFY(!server.accepting());
+        // Descriptors freed elsewhere in the process are noticed too.
+        for (int fd : filler)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        QTest::qWait(50);
+        QVERIFY(m_held.isEmpty());
+        platform::fake().clock.advance(1.0);
+        QTRY_COMPARE(m_held.size(), 1);
+    }
+
+    void descriptorLimitIsRaisedToTheHardLimit() {
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        if (saved.rlim_max < 64)
+            QSKIP("the hard descriptor limit is too low to lower the soft one");
+        rlimit low = saved;
+        low.rlim_cur = 64;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        HookServer server;
+        startServer(server);
+        rlimit now{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &now), 0);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        QCOMPARE(now.rlim_cur, saved.rlim_max);
     }
 };
 

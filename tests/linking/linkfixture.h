@@ -28,8 +28,8 @@ inline QString ownCommand(const nlohmann::json &root, const char *event) {
     return {};
 }
 
-/// Waits until the hub's server listens. Another program (a test of another checkout) may hold
-/// the port for a while: the server retries every 20 seconds on the fake clock.
+/// Waits until the hub's server listens. Another server of this user may hold the hook socket
+/// for a while: the server retries every 20 seconds on the fake clock.
 inline bool serverListens() {
     auto &server = AgentHub::instance().server();
     QDeadlineTimer deadline(60000);

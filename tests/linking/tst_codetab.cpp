@@ -1,6 +1,5 @@
 // The code tab as the user sees it: the approval card and the agents page, drawn offscreen on
 // the real hub, answered with the mouse.
-#include "../agents/hookclient.h"
 #include "agenthub.h"
 #include "codelook.h"
 #include "hooks.h"
@@ -70,10 +69,7 @@ class TestCodeTab : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        test::holdHookPort(); // the port is one per machine, shared with other checkouts' runs
-        Language::instance().apply();
-    }
+    void initTestCase() { Language::instance().apply(); }
 
     void init() {
         platform::fake().reset();

@@ -192,7 +192,8 @@ private Q_SLOTS:
     void mergeIntoNoFileIsTheHooksObjectAlone() {
         const QByteArray bytes = Hooks::merge(std::nullopt, Agent::codex, key);
         QVERIFY(bytes.endsWith("}\n"));
-        QVERIFY(bytes.contains("http://127.0.0.1:47821/codex")); // "/" is not escaped
+        QVERIFY(bytes.contains("--unix-socket '" + Hooks::socketPath().toLatin1() + "' http://localhost/codex"));
+        QVERIFY(!bytes.contains("\\/")); // "/" is not escaped
         json expected = json::object();
         const json entries = ours(Agent::codex);
         for (const auto &[event, group] : entries.items())

@@ -1,7 +1,6 @@
 // Linking claude on the desktop: the real folder dialog under Xvfb chooses ~/.claude, the hook
 // command written there runs in bash and waits for "Allow once" in the code tab, and unlinking
 // takes the entries out again.
-#include "../agents/hookclient.h"
 #include "agenthub.h"
 #include "hookfiles.h"
 #include "hooks.h"
@@ -39,7 +38,6 @@ class TestLinkDesktop : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() {
-        test::holdHookPort(); // the port is one per machine, shared with other checkouts' runs
         Language::instance().apply();
         Prefs::instance().setLanguage(u"en"_s);
         platform::current().set<platform::FolderPicker>(std::make_unique<platform::LinuxFolderPicker>());

@@ -1,6 +1,5 @@
 // Linking an agent through the hub, and one permission request end to end: the hook command
 // that linking wrote, run by bash, waits for the code tab's answer.
-#include "../agents/hookclient.h"
 #include "agenthub.h"
 #include "hookfiles.h"
 #include "hooks.h"
@@ -76,10 +75,7 @@ class TestLinkFlow : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        test::holdHookPort(); // the port is one per machine, shared with other checkouts' runs
-        Language::instance().apply();
-    }
+    void initTestCase() { Language::instance().apply(); }
 
     void init() {
         platform::fake().reset();
