@@ -164,10 +164,13 @@ Item {
             Fade {
                 id: openFade
                 objectName: "openContent"
-                // The open island is laid out at its full size from the start, so that its tab bar
-                // and tab view do not reflow while the body grows.
+                // The open island is laid out at its full size from the start and keeps it until
+                // it has faded out, so that its tab bar and tab view never reflow while the body
+                // grows or shrinks: closing only fades it.
                 width: 720
-                height: Island.size.height
+                readonly property real openHeight: Island.open ? Island.size.height : -1
+                onOpenHeightChanged: if (openHeight >= 0) height = openHeight
+                Component.onCompleted: if (openHeight >= 0) height = openHeight
                 x: (body.width - width) / 2
                 shown: root.content === "open"
                 still: root.still
