@@ -95,6 +95,11 @@ Item {
         objectName: "body"
         property real radius: Island.cornerRadius
         readonly property real shoulder: Island.open ? 10 : 6
+        // What the tooltips of the island's controls go by (Tip): they stay inside this body,
+        // follow the pointer's moves over it and wait while its size moves.
+        readonly property bool keepsTips: true
+        readonly property var pointer: pointerWatch.point.scenePosition // qmllint disable
+        readonly property bool tipsAllowed: !root.moving
         x: (root.width - width) / 2
         y: 0
         width: Island.size.width
@@ -106,6 +111,10 @@ Item {
             radius = radius;
             root.remember();
             root.ready = true;
+        }
+
+        HoverHandler {
+            id: pointerWatch
         }
 
         Body {
