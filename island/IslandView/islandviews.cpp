@@ -14,6 +14,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtQml/QJSEngine>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -87,7 +88,61 @@ QString IslandViews::clockTime(const QDateTime &now) const {
     return appLocale().toString(now.time(), QLocale::ShortFormat);
 }
 
-QString IslandViews::clockDate(const QDateTime &now) const { return appLocale().toString(now.date(), u"d MMM"_s); }
+namespace {
+/// The day and the abbreviated month in the locale's own order, without the year or the weekday:
+/// the locale's long date format cut to the stretch from the first to the last of its day and
+/// month fields, the day in default digits and the month abbreviated ("MMMM d" gives "MMM d" in
+/// the US, "d MMMM" gives "d MMM" in Britain and in Turkey).
+QString monthDayFormat(const QLocale &locale) {
+    struct Part {
+        QChar field; // the field's letter, or none for literal text
+        QString text;
+    };
+    const QString long_ = locale.dateFormat(QLocale::LongFormat);
+    QList<Part> parts;
+    for (qsizetype i = 0; i < long_.size();) {
+        const QChar c = long_[i];
+        qsizetype j = i + 1;
+        if (c == u'\'') {
+            while (j < long_.size() && long_[j] != u'\'')
+                ++j;
+            j = std::min(j + 1, long_.size());
+            parts.push_back({QChar(), long_.mid(i, j - i)});
+        } else if (c.isLetter()) {
+            while (j < long_.size() && long_[j] == c)
+                ++j;
+            parts.push_back({c, long_.mid(i, j - i)});
+        } else {
+            parts.push_back({QChar(), QString(c)});
+        }
+        i = j;
+    }
+    qsizetype day = -1, month = -1;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts[i].field == u'd' && parts[i].text.size() <= 2 && day < 0)
+            day = i;
+        else if (parts[i].field == u'M' && month < 0)
+            month = i;
+    }
+    if (day < 0 || month < 0)
+        return u"d MMM"_s;
+    QString out;
+    for (qsizetype i = std::min(day, month); i <= std::max(day, month); ++i) {
+        if (i == day)
+            out += u"d"_s;
+        else if (i == month)
+            out += u"MMM"_s;
+        else if (parts[i].field.isNull())
+            out += parts[i].text;
+    }
+    return out;
+}
+} // namespace
+
+QString IslandViews::clockDate(const QDateTime &now) const {
+    const QLocale locale = appLocale();
+    return locale.toString(now.date(), monthDayFormat(locale));
+}
 
 QString IslandViews::countdownLabel(const QDateTime &) const { return CountdownTimer::instance().label(); }
 

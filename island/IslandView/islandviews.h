@@ -42,7 +42,7 @@ public:
     /// link, else "calendar") and "label" (its short label, "" when there is none).
     Q_INVOKABLE QVariantMap meetingSign(const QDateTime &now) const;
     /// The closed island's clock: the time as hour and minute, and the day with the abbreviated
-    /// month, in the application's language.
+    /// month in the order of the application's locale ("Dec 19" in the US, "19 Ara" in Turkey).
     Q_INVOKABLE QString clockTime(const QDateTime &now) const;
     Q_INVOKABLE QString clockDate(const QDateTime &now) const;
     /// The running countdown's time left; `now` is the island's clock, so the text is read again

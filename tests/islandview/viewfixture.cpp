@@ -61,6 +61,7 @@ public:
         prefs.setOrder({});
         prefs.setHidden({});
         prefs.setShowClock(true);
+        prefs.setLanguage(u"en"_s);
         prefs.setPalette(u"black"_s);
         prefs.setGlass(true);
         ToolsModel::instance().load({});
@@ -71,6 +72,16 @@ public:
     Q_INVOKABLE void advance(int ms) {
         fake().clock.advance(std::chrono::milliseconds(ms));
         Island::instance().setNow(fake().clock.now());
+    }
+    /// The island's clock at `when` (the fake wall clock moves there too).
+    Q_INVOKABLE void setNow(const QDateTime &when) {
+        fake().clock.setNow(when);
+        Island::instance().setNow(fake().clock.now());
+    }
+    /// The language setting ("en", "tr") and the desktop's region ("US", "GB", "TR").
+    Q_INVOKABLE void setLocale(const QString &language, const QString &region) {
+        fake().system.regionCode = region;
+        Prefs::instance().setLanguage(language);
     }
     Q_INVOKABLE void setLooks(bool still, bool opaque) { fake().accessibility.set(still, opaque); }
     Q_INVOKABLE void setNotch(double width, double height, double bar) {

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls as C
 import Velmorix.Agents
 import Velmorix.Code
 import Velmorix.Extras
@@ -82,9 +81,10 @@ Item {
                 HoverHandler {
                     id: catchHover
                 }
-                C.ToolTip.visible: catchHover.hovered
-                C.ToolTip.text: qsTr("Drag over an error on the screen. It is copied as a ready prompt. Ctrl+Alt+E")
-                C.ToolTip.delay: 700
+                Tip {
+                    wanted: catchHover.hovered
+                    text: qsTr("Drag over an error on the screen. It is copied as a ready prompt. Ctrl+Alt+E")
+                }
             }
         }
 

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls as C
 import Velmorix.Code
 import Velmorix.IslandView
 
@@ -73,9 +72,10 @@ Rectangle {
             onClicked: root.hub.copySetupPrompt(root.agent)
 
             HoverHandler { id: copyHover }
-            C.ToolTip.visible: copyHover.hovered
-            C.ToolTip.text: qsTr("Paste it into the agent and it sets itself up.")
-            C.ToolTip.delay: 700
+            Tip {
+                wanted: copyHover.hovered
+                text: qsTr("Paste it into the agent and it sets itself up.")
+            }
         }
     }
 }

@@ -179,7 +179,7 @@ Item {
     Row {
         objectName: "clock"
         anchors.centerIn: parent
-        spacing: 5
+        spacing: 8
         visible: root.activity === "none" && !root.notched && Prefs.showClock
         Text {
             objectName: "clockTime"

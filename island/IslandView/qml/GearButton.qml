@@ -44,7 +44,7 @@ Item {
     }
 
     Tip {
-        visible: root.over
+        wanted: root.over
         text: root.help
     }
 }

@@ -35,7 +35,7 @@ Item {
     }
 
     Tip {
-        visible: root.over && root.label !== ""
+        wanted: root.over && root.label !== ""
         text: root.label
     }
 }

@@ -95,6 +95,11 @@ Item {
         objectName: "body"
         property real radius: Island.cornerRadius
         readonly property real shoulder: Island.open ? 10 : 6
+        // What the tooltips of the island's controls go by (Tip): they stay inside this body,
+        // follow the pointer's moves over it and wait while its size moves.
+        readonly property bool keepsTips: true
+        readonly property var pointer: pointerWatch.point.scenePosition // qmllint disable
+        readonly property bool tipsAllowed: !root.moving
         x: (root.width - width) / 2
         y: 0
         width: Island.size.width
@@ -106,6 +111,10 @@ Item {
             radius = radius;
             root.remember();
             root.ready = true;
+        }
+
+        HoverHandler {
+            id: pointerWatch
         }
 
         Body {
@@ -164,10 +173,13 @@ Item {
             Fade {
                 id: openFade
                 objectName: "openContent"
-                // The open island is laid out at its full size from the start, so that its tab bar
-                // and tab view do not reflow while the body grows.
+                // The open island is laid out at its full size from the start and keeps it until
+                // it has faded out, so that its tab bar and tab view never reflow while the body
+                // grows or shrinks: closing only fades it.
                 width: 720
-                height: Island.size.height
+                readonly property real openHeight: Island.open ? Island.size.height : -1
+                onOpenHeightChanged: if (openHeight >= 0) height = openHeight
+                Component.onCompleted: if (openHeight >= 0) height = openHeight
                 x: (body.width - width) / 2
                 shown: root.content === "open"
                 still: root.still

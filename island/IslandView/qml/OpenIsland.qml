@@ -50,14 +50,22 @@ Item {
         }
     }
 
+    // The tab view's band: a tab that slides in or out is cut at the island's edges, not at the
+    // tab area's inset.
     Item {
-        id: area
-        objectName: "tabArea"
-        x: 20
+        objectName: "tabLane"
         y: root.strip + 10
-        width: root.width - 40
+        width: root.width
         height: root.height - root.strip - 28
         clip: true
+
+        Item {
+            id: area
+            objectName: "tabArea"
+            x: 20
+            width: parent.width - 40
+            height: parent.height
+        }
     }
 
     Component {

@@ -52,7 +52,7 @@ Item {
     }
 
     Tip {
-        visible: root.over && !root.lifted
+        wanted: root.over && !root.lifted
         text: Tabs.title(root.tab)
     }
 }

@@ -43,8 +43,24 @@ TestCase {
         const clock = child("clock");
         verify(clock.visible);
         compare(child("clockTime").text, "9:00 AM");
-        compare(child("clockDate").text, "2 Mar");
+        compare(child("clockDate").text, "Mar 2");
+        compare(clock.spacing, 8);
         verify(!child("idleCapsule").visible);
+    }
+
+    // The date keeps the locale's own order of day and month, never the year.
+    function test_clockDateInTheLocalesOrder_data() {
+        return [
+            { tag: "en_US", language: "en", region: "US", date: "Dec 19" },
+            { tag: "en_GB", language: "en", region: "GB", date: "19 Dec" },
+            { tag: "tr_TR", language: "tr", region: "TR", date: "19 Ara" },
+        ];
+    }
+
+    function test_clockDateInTheLocalesOrder(data) {
+        Fixture.setLocale(data.language, data.region);
+        Fixture.setNow(new Date(2026, 11, 19, 9, 30));
+        compare(child("clockDate").text, data.date);
     }
 
     function test_noSignClockOff() {

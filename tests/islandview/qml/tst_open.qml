@@ -107,6 +107,49 @@ TestCase {
         tryCompare(s[s.length - 1], "x", 0, 2000);
     }
 
+    // A sliding tab is cut where the island ends, not at the tab area's 20-point inset.
+    function test_slideIsCutAtTheIslandsEdge() {
+        Fixture.open("home");
+        make();
+        Island.select("code");
+        const s = slots();
+        let cut = s[s.length - 1].parent;
+        while (cut && !cut.clip)
+            cut = cut.parent;
+        verify(cut, "nothing cuts the tab view");
+        const edge = cut.mapToItem(child("body"), 0, 0);
+        compare(edge.x, 0);
+        compare(cut.width, 720);
+    }
+
+    // Closing only fades the open island: it keeps its size and layout until it is gone, while
+    // the body shrinks under it.
+    function test_closingKeepsTheLayout() {
+        Fixture.setLooks(false, false);
+        Fixture.open("home");
+        make();
+        const body = child("body"), content = child("openContent"), area = child("tabArea");
+        tryCompare(content, "opacity", 1, 2000);
+        tryCompare(root, "moving", false, 3000);
+        const view = findChild(slots()[0], "tabView").item;
+        const at = view.mapToItem(content, 0, 0);
+        Fixture.close();
+        let seen = 0;
+        while (content.live && content.opacity > 0.01) {
+            compare(content.width, 720);
+            compare(content.height, 296);
+            compare(area.height, 234);
+            const now = view.mapToItem(content, 0, 0);
+            compare(now.x, at.x);
+            compare(now.y, at.y);
+            if (body.height < 296)
+                ++seen;
+            wait(10);
+        }
+        verify(seen > 0, "the body shrank while the open island was still drawn");
+        tryCompare(content, "live", false, 2000);
+    }
+
     function test_eachOpeningBuildsTheTabAnew() {
         make();
         Fixture.open("home");
