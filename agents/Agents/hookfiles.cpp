@@ -1,5 +1,6 @@
 #include "hookfiles.h"
 #include "json.h"
+#include "jsondepth.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -164,6 +165,9 @@ std::optional<json> config(Agent agent, const QString &key) {
 Settings readSettings(const std::optional<QByteArray> &bytes) {
     if (!bytes || std::all_of(bytes->cbegin(), bytes->cend(), [](char c) { return uchar(c) <= 0x20; }))
         return {};
+    // Too deep to copy or write back: as unusable as text that is not JSON.
+    if (!shallowEnough(*bytes))
+        throw Failure();
     json root;
     try {
         root = json::parse(bytes->cbegin(), bytes->cend(), nullptr, true, false);

@@ -147,6 +147,12 @@ private Q_SLOTS:
         QTest::addRow("hooks a list") << QByteArray(R"({"hooks": []})") << true << QByteArray();
         QTest::addRow("hooks null") << QByteArray(R"({"hooks": null})") << true << QByteArray();
         QTest::addRow("broken UTF-8") << QByteArray("{\"a\": \"\xff\"}") << true << QByteArray();
+        QTest::addRow("nested 512 deep") << (QByteArray(R"({"a":)") + QByteArray(511, '[') + QByteArray(511, ']') + "}")
+                                         << false << QByteArray("{}");
+        QTest::addRow("nested 513 deep") << (QByteArray(R"({"a":)") + QByteArray(512, '[') + QByteArray(512, ']') + "}")
+                                         << true << QByteArray();
+        QTest::addRow("brackets in a text do not count")
+            << (QByteArray(R"({"a":")") + QByteArray(600, '[') + "\"}") << false << QByteArray("{}");
     }
     void readingSettings() {
         QFETCH(QByteArray, bytes);
@@ -304,6 +310,10 @@ private Q_SLOTS:
         QTest::addRow("hooks not an object") << QByteArray(R"({"hooks": "none"})") << true;
         QTest::addRow("comments") << QByteArray("{\n  // keep\n  \"a\": 1\n}\n") << true;
         QTest::addRow("PreToolUse an object") << QByteArray(R"({"hooks": {"PreToolUse": {"matcher": "*"}}})") << false;
+        // writing it back would recurse once per level
+        QTest::addRow("nested 100,000 deep")
+            << (QByteArray(R"({"hooks": {"Stop": )") + QByteArray(100000, '[') + QByteArray(100000, ']') + "}}")
+            << true;
     }
     void unusableFilesAreLeftUntouched() {
         QFETCH(QByteArray, bytes);
