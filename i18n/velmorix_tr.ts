@@ -60,6 +60,14 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <source>Idle</source>
             <translation>Boşta</translation>
         </message>
+        <message>
+            <source>The hooks in %1's settings belong to another Velmorix installation. Connect it again.</source>
+            <translation>%1 ayarlarındaki kancalar başka bir Velmorix kurulumuna ait. Yeniden bağla.</translation>
+        </message>
+        <message>
+            <source>Connect</source>
+            <translation>Bağla</translation>
+        </message>
     </context>
     <context>
         <name>AgentRow</name>

@@ -114,6 +114,25 @@ void rewrite(const QString &folder, Agent agent,
         QFile::setPermissions(path, ownerOnly);
 }
 
+/// The value after `option` in a hook line: quoted with ' or ", or up to the next blank. None
+/// when the line has no such option.
+std::optional<QString> argumentAfter(const QString &line, QLatin1StringView option) {
+    const qsizetype at = line.indexOf(option);
+    if (at < 0)
+        return std::nullopt;
+    qsizetype from = at + option.size();
+    while (from < line.size() && line[from] == u' ')
+        ++from;
+    if (from < line.size() && (line[from] == u'\'' || line[from] == u'"')) {
+        const qsizetype end = line.indexOf(line[from], from + 1);
+        return line.mid(from + 1, end < 0 ? -1 : end - from - 1);
+    }
+    qsizetype end = from;
+    while (end < line.size() && !line[end].isSpace() && line[end] != u'\'' && line[end] != u'"')
+        ++end;
+    return line.mid(from, end - from);
+}
+
 json handler(const QString &command, int timeout) {
     return json{{"type", "command"}, {"command", command.toStdString()}, {"timeout", timeout}};
 }
@@ -256,6 +275,59 @@ QByteArray merge(const std::optional<QByteArray> &bytes, Agent agent, const QStr
     }
     settings.root["hooks"] = std::move(settings.hooks);
     return encodeSettings(settings.root);
+}
+
+bool ofThisInstallation(const QString &line, const QString &today) {
+    const auto key = argumentAfter(line, QLatin1StringView(ownMark));
+    if (!key || key != argumentAfter(today, QLatin1StringView(ownMark)))
+        return false;
+    const auto socket = argumentAfter(line, "--unix-socket"_L1);
+    const auto ourSocket = argumentAfter(today, "--unix-socket"_L1);
+    return !socket || !ourSocket || socket == ourSocket;
+}
+
+OwnHooks ownHooks(const QByteArray &bytes, Agent agent, const QString &key) {
+    const std::optional<QString> today = command(agent, key);
+    const std::optional<json> entries = config(agent, key);
+    if (!today || !entries)
+        throw KeyError();
+    const std::string todayText = today->toStdString();
+    const Settings settings = readSettings(bytes);
+    bool any = false, stale = false, foreign = false;
+    for (const auto &[event, list] : settings.hooks.items()) {
+        if (!list.is_array())
+            continue;
+        for (const json &group : list) {
+            const auto handlers = group.is_object() ? group.find("hooks") : group.end();
+            if (!group.is_object() || handlers == group.end() || !handlers->is_array())
+                continue;
+            for (const json &h : *handlers) {
+                if (!isOwnHandler(h))
+                    continue;
+                any = true;
+                const std::string &line = h["command"].get_ref<const std::string &>();
+                if (line == todayText && entries->contains(event))
+                    continue;
+                if (ofThisInstallation(QString::fromStdString(line), *today))
+                    stale = true;
+                else
+                    foreign = true;
+            }
+        }
+    }
+    return foreign ? OwnHooks::foreign : stale ? OwnHooks::stale : any ? OwnHooks::current : OwnHooks::none;
+}
+
+OwnHooks renew(const QString &folder, Agent agent, const QString &key) {
+    OwnHooks found = OwnHooks::none;
+    rewrite(
+        folder, agent,
+        [&](const std::optional<QByteArray> &old) {
+            found = ownHooks(*old, agent, key);
+            return found == OwnHooks::stale ? merge(old, agent, key) : *old;
+        },
+        false);
+    return found;
 }
 
 void install(const QString &folder, Agent agent, const QString &key) {

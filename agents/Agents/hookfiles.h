@@ -89,6 +89,30 @@ struct Settings {
 /// not a list) or `KeyError`.
 [[nodiscard]] QByteArray merge(const std::optional<QByteArray> &bytes, Agent agent, const QString &key);
 
+/// How the handlers of ours in a settings file stand against the line this installation writes
+/// today. Handlers are compared one by one, never the file's bytes, so a file the agent merely
+/// reformatted stays as it is.
+enum class OwnHooks {
+    none,    ///< no handler of ours
+    current, ///< each carries today's line, under an event we write for this agent
+    stale,   ///< some carry an older line of this installation: they are rewritten
+    foreign, ///< some carry another installation's key or socket: they are not ours to rewrite
+};
+
+/// Whether a hook line of ours was written by this installation: it carries the key of today's
+/// line and, when both name a socket, the same socket. An older line without a socket (the
+/// loopback port) with our key is ours.
+[[nodiscard]] bool ofThisInstallation(const QString &line, const QString &today);
+
+/// Compares our handlers in a settings file's bytes with today's entries for the key. Throws
+/// `Failure` for an unusable file, `KeyError` for an invalid key.
+[[nodiscard]] OwnHooks ownHooks(const QByteArray &bytes, Agent agent, const QString &key);
+
+/// Rewrites our entries in the agent's settings file in the folder when they are stale (as
+/// `install` does, backup included) and says how they stood. A missing file stays missing;
+/// foreign entries are left as they are.
+OwnHooks renew(const QString &folder, Agent agent, const QString &key);
+
 /// Puts our entries for this key into the agent's settings file in the folder. Nothing is written
 /// when the content would not change. Before an existing file changes, its previous bytes go to
 /// the backup beside it (atomically, 0600); the file is then rewritten in place, keeping its
