@@ -193,6 +193,14 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <source>Velmorix couldn't keep its hook key, so nothing was changed.</source>
             <translation>Velmorix kanca anahtarını saklayamadı, hiçbir şey değiştirilmedi.</translation>
         </message>
+        <message>
+            <source>it is a link to a file that doesn't exist</source>
+            <translation>var olmayan bir dosyaya bağlantı</translation>
+        </message>
+        <message>
+            <source>it kept changing while Velmorix was writing it</source>
+            <translation>Velmorix yazarken değişip durdu</translation>
+        </message>
     </context>
     <context>
         <name>LinkCard</name>

@@ -2,7 +2,7 @@
 // Our hook entries in a coding agent's settings file: which they are, how they go in and come
 // out again without disturbing anything else in the file, and how the file is rewritten with a
 // backup beside it. The file belongs to the agent and the user: every other key at every level is
-// carried through unchanged, and the file itself is rewritten in place.
+// carried through unchanged, and the file keeps its links, owner, group, mode and attributes.
 //
 // The functions throw `Hooks::Error` (or one of its kinds); its description is ready for the user.
 
@@ -11,6 +11,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <exception>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -115,12 +116,23 @@ OwnHooks renew(const QString &folder, Agent agent, const QString &key);
 
 /// Puts our entries for this key into the agent's settings file in the folder. Nothing is written
 /// when the content would not change. Before an existing file changes, its previous bytes go to
-/// the backup beside it (atomically, 0600); the file is then rewritten in place, keeping its
-/// permissions, owner and links. A new file is 0600 and gets no backup.
+/// the backup beside it (atomically, 0600). The file is then replaced whole: a temporary file
+/// beside it (beside the file a link names) gets its group, mode and extended attributes, is
+/// written, synced and renamed over it, so that a reader never sees an empty or partial file.
+/// A file with several names, another owner, or a group, attributes or folder a new file could
+/// not have is rewritten in place instead. The file is read again just before it changes; when
+/// it changed meanwhile the merge starts over (three times at most, then a `FileError`). A link
+/// to nothing is a `FileError`. A new file is 0600 and gets no backup.
 void install(const QString &folder, Agent agent, const QString &key);
 
 /// Takes our entries out of the agent's settings file in the folder, in the same way. A missing
 /// file is left missing.
 void uninstall(const QString &folder, Agent agent);
+
+namespace detail {
+/// Runs just before the settings file is read again to see whether it changed meanwhile, with
+/// the file's real path. Tests change the file there.
+inline std::function<void(const QString &target)> beforeFinalRead;
+} // namespace detail
 
 } // namespace velmorix::Hooks

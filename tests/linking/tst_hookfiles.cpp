@@ -400,7 +400,7 @@ private Q_SLOTS:
         QCOMPARE(mode(backupPath()), 0600);
     }
 
-    void installKeepsTheFileAndItsModeAndBacksItUp() {
+    void installReplacesTheFileKeepingItsModeAndBacksItUp() {
         const QByteArray original = bytesOf(userSettings());
         test::writeFile(settingsPath(), original);
         QFile::setPermissions(settingsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -409,7 +409,7 @@ private Q_SLOTS:
         Hooks::install(folder, Agent::claude, key);
         QCOMPARE(test::readFile(settingsPath()), Hooks::merge(original, Agent::claude, key));
         QCOMPARE(mode(settingsPath()), 0644);
-        QCOMPARE(inode(settingsPath()), before); // the same file, rewritten
+        QVERIFY(inode(settingsPath()) != before); // replaced whole, not rewritten in place
         QCOMPARE(test::readFile(backupPath()), original);
         QCOMPARE(mode(backupPath()), 0600);
     }
