@@ -1,9 +1,7 @@
 #include "notesstore.h"
 
-using namespace Qt::StringLiterals;
-
 namespace velmorix {
 
-void NotesStore::saveNow() const { saveJSON(m_notes, u"notes"_s); }
+void NotesStore::saveNow() const {}
 
 } // namespace velmorix

@@ -1,5 +1,6 @@
 #pragma once
-// The notes. (Least shape: an empty list and the save at quit; the notes issue builds the store.)
+// The notes. (Least shape: an empty list and the save at quit, which writes nothing; the notes
+// issue builds the store.)
 
 #include "json.h"
 #include "singleton.h"
@@ -14,7 +15,6 @@ namespace velmorix {
 struct Note {
     bool operator==(const Note &) const = default;
 };
-inline void to_json(ordered_json &j, const Note &) { j = ordered_json::object(); }
 
 class NotesStore : public QObject {
     Q_OBJECT
@@ -25,7 +25,9 @@ class NotesStore : public QObject {
 public:
     [[nodiscard]] const QList<Note> &notes() const { return m_notes; }
     [[nodiscard]] int count() const { return int(m_notes.size()); }
-    /// Writes the notes to the store "notes" at once, without waiting for the delayed save.
+    /// Writes the notes to the store "notes" at once, without waiting for the delayed save. A
+    /// store writes only what it loaded: this one loads nothing, so it writes nothing, and the
+    /// file (valid or broken) stays as it is.
     void saveNow() const;
 
 Q_SIGNALS:

@@ -7,6 +7,7 @@
 #include "islandcontroller.h"
 #include "json.h"
 #include "jsondepth.h"
+#include "ownfiles.h"
 #include "platform/keyring.h"
 #include "platform/sounds.h"
 #include "prefs.h"

@@ -1,6 +1,7 @@
 #include "hookfiles.h"
 #include "json.h"
 #include "jsondepth.h"
+#include "ownfiles.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -308,7 +309,8 @@ Written rewriteInPlace(const QString &path, const Current &c, const QByteArray &
     return Written::done;
 }
 
-/// Replaces the backup atomically; the temporary file is owner-only before any byte reaches it.
+/// Replaces the backup through our own writer: a regular file of its own, 0600 from the start; a
+/// link in its place is replaced, never followed.
 void writeBackup(const QString &path, const QByteArray &bytes) {
     QString reason;
     if (!writeOwnerOnly(path, bytes, &reason))
@@ -334,6 +336,7 @@ void rewrite(const QString &folder, Agent agent,
         const QByteArray next = change(c.bytes);
         if (c.bytes && next == *c.bytes)
             return;
+        removeOwnLeftovers(folder); // of a backup write that was killed
         if (c.bytes)
             writeBackup(path + QLatin1String(backupSuffix), *c.bytes);
         removeLeftovers(QFileInfo(c.target).absolutePath(), tempPrefix(c.target));

@@ -1,9 +1,8 @@
 #include "json.h"
+#include "ownfiles.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimeZone>
@@ -22,15 +21,18 @@ QSet<QString> &blocked() {
     static QSet<QString> s;
     return s;
 }
-constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+// Dates the coding accepts: 0001-01-01 (inclusive) to 10000-01-01 (exclusive), UTC, in seconds
+// since 1 January 2001.
+constexpr double earliestDate = -62135596800.0 - referenceDateOffset;
+constexpr double endOfDates = 253402300800.0 - referenceDateOffset;
 } // namespace
 
 QString appSupportFolder() {
     static const QString folder = [] {
-        const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        const QString dir = base + u"/Velmorix"_s;
-        if (!QFileInfo(dir).isDir() && QDir().mkpath(dir))
-            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Velmorix"_s;
+        // Failures are the stores' to meet: they read nothing and write nothing.
+        if (makeOwnFolder(dir))
+            removeOwnLeftovers(dir);
         return dir;
     }();
     return folder;
@@ -45,31 +47,9 @@ double toReferenceSeconds(const QDateTime &when) {
 }
 
 QDateTime fromReferenceSeconds(double seconds) {
-    if (!std::isfinite(seconds))
-        throw std::invalid_argument("date is not finite");
+    if (!(seconds >= earliestDate && seconds < endOfDates))
+        throw std::invalid_argument("date out of range");
     return QDateTime::fromMSecsSinceEpoch(std::llround((seconds + referenceDateOffset) * 1000.0), Qt::UTC);
-}
-
-bool writeOwnerOnly(const QString &path, const QByteArray &bytes, QString *failure) {
-    QSaveFile f(path);
-    const auto fail = [&](bool cancel) {
-        if (failure)
-            *failure = f.errorString();
-        if (cancel)
-            f.cancelWriting();
-        return false;
-    };
-    if (!f.open(QIODevice::WriteOnly))
-        return fail(false);
-    // The temporary file must be owner-only before any byte reaches it.
-    if (!f.setPermissions(ownerOnly))
-        return fail(true);
-    if (f.write(bytes) != bytes.size())
-        return fail(true);
-    if (!f.commit())
-        return fail(false);
-    QFile::setPermissions(path, ownerOnly);
-    return true;
 }
 
 namespace detail {

@@ -4,7 +4,9 @@
 // Coding rules, the same for reading and writing: keys are the record's field names, dates are
 // seconds since 1 January 2001 UTC, UUIDs are upper-case text, raw data is base64, an absent
 // optional is left out; reading ignores unknown keys and fails on a missing or mistyped one.
-// Records list their fields once with VELMORIX_JSON(Type, field, ...).
+// Numbers are read strictly: a whole-number field takes a number of whole value that fits its
+// type (not `true`, 3.7 or 1e300), a floating-point field takes a number, and a date lies in the
+// years 1 to 9999. Records list their fields once with VELMORIX_JSON(Type, field, ...).
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -13,26 +15,76 @@
 #include <QtCore/QUuid>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace velmorix {
 
 using json = nlohmann::json;
 using ordered_json = nlohmann::ordered_json;
 
+namespace detail {
+template <class T>
+inline constexpr bool isWholeNumber =
+    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> &&
+    !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
+
+/// The number in `j` as a T, or an exception when it is not a number, not whole where T is, or
+/// out of T's range. (nlohmann's own conversion takes `true` as 1, cuts 3.7 to 3 and turns 1e300
+/// into whatever the cast gives.)
+template <class T, class J>
+T strictNumber(const J &j) {
+    // The integer pointer is also given for an unsigned value (as the same bits), so the
+    // unsigned one is looked at first.
+    const auto *natural = j.template get_ptr<const typename J::number_unsigned_t *>();
+    const auto *whole = natural ? nullptr : j.template get_ptr<const typename J::number_integer_t *>();
+    const auto *real = j.template get_ptr<const typename J::number_float_t *>();
+    if constexpr (std::is_floating_point_v<T>) {
+        const T v = natural ? T(*natural) : whole ? T(*whole) : real ? T(*real) : std::numeric_limits<T>::quiet_NaN();
+        if (std::isfinite(v))
+            return v;
+    } else {
+        if (natural && std::in_range<T>(*natural))
+            return T(*natural);
+        if (whole && std::in_range<T>(*whole))
+            return T(*whole);
+        // Exactly the values of T: [-2^digits, 2^digits) when signed, [0, 2^digits) when not.
+        const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        if (real && *real == std::trunc(*real) && *real >= (std::is_signed_v<T> ? -limit : 0.0) && *real < limit)
+            return T(*real);
+    }
+    throw std::invalid_argument("not a number of the field's type");
+}
+} // namespace detail
+
+/// The coding of our files: nlohmann's, with numbers read strictly.
+template <class T, class = void>
+struct StoreCoding : nlohmann::adl_serializer<T> {};
+template <class T>
+struct StoreCoding<T, std::enable_if_t<detail::isWholeNumber<T> || std::is_floating_point_v<T>>>
+    : nlohmann::adl_serializer<T> {
+    template <class J>
+    static void from_json(const J &j, T &v) {
+        v = detail::strictNumber<T>(j);
+    }
+};
+
+/// A JSON value of our files: keys keep their order, numbers are read strictly.
+using StoreJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                       std::uint64_t, double, std::allocator, StoreCoding>;
+
 /// Seconds between 1 January 1970 and 1 January 2001, UTC.
 inline constexpr double referenceDateOffset = 978307200.0;
 
-/// The data folder, $XDG_DATA_HOME/Velmorix, created (0700) on first use and kept for the run.
+/// The data folder, $XDG_DATA_HOME/Velmorix, kept for the run. The first use makes it a folder
+/// of ours (0700) and removes the temporary files killed writes left in it.
 [[nodiscard]] QString appSupportFolder();
 /// The file of a store: the store name followed by ".json" in the data folder.
 [[nodiscard]] QString storePath(const QString &name);
-
-/// Writes `bytes` to `path` atomically (through a temporary file beside it), owner-only (0600)
-/// before the first byte reaches the disk. On failure the old file stays as it was, and the
-/// reason goes to `failure` when one is given.
-bool writeOwnerOnly(const QString &path, const QByteArray &bytes, QString *failure = nullptr);
 
 namespace detail {
 enum class Read { ok, missing, failed };
@@ -63,7 +115,7 @@ std::optional<T> loadJSON(const QString &name) {
         break;
     }
     try {
-        return ordered_json::parse(bytes.constBegin(), bytes.constEnd()).get<T>();
+        return StoreJson::parse(bytes.constBegin(), bytes.constEnd()).get<T>();
     } catch (const std::exception &) {
         detail::setAside(name);
         return std::nullopt;
@@ -75,7 +127,7 @@ template <class T>
 void saveJSON(const T &value, const QString &name) {
     QByteArray bytes;
     try {
-        const std::string text = ordered_json(value).dump();
+        const std::string text = StoreJson(value).dump();
         bytes = QByteArray(text.data(), qsizetype(text.size()));
     } catch (const std::exception &) {
         return; // nothing that cannot be encoded reaches the disk
@@ -83,7 +135,8 @@ void saveJSON(const T &value, const QString &name) {
     detail::writeStore(name, bytes);
 }
 
-/// Date <-> seconds since 1 January 2001.
+/// Date <-> seconds since 1 January 2001. Reading throws for a number of seconds outside the
+/// years 1 to 9999 (UTC).
 [[nodiscard]] double toReferenceSeconds(const QDateTime &when);
 [[nodiscard]] QDateTime fromReferenceSeconds(double seconds);
 

@@ -1,14 +1,48 @@
 #include "prefs.h"
 
+#include "ownfiles.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace velmorix {
 
+namespace {
+
+/// Makes the settings file 0600 in a 0700 folder before QSettings writes it. QSettings replaces
+/// the file through a temporary file that takes the mode of the file it replaces (0600 from its
+/// creation when that file exists), so a file that is there and owner-only stays owner-only.
+/// A link at the file's name is the user's and is left as it is.
+void prepareSettingsFile(const QString &path) {
+    if (!makeOwnFolder(QFileInfo(path).absolutePath()))
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST)
+        fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+}
+
+} // namespace
+
 std::unique_ptr<QSettings> openSettings() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, u"Velmorix"_s, u"Velmorix"_s);
+    auto settings =
+        std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, u"Velmorix"_s, u"Velmorix"_s);
+    prepareSettingsFile(settings->fileName());
+    return settings;
 }
 
 QVariant registeredDefault(const QString &key) {

@@ -21,9 +21,6 @@ std::optional<Nudge> nudgeFromRaw(const QString &raw) {
     return std::nullopt;
 }
 
-void Health::saveDays() {
-    m_saved = platform::clock().now();
-    saveJSON(m_days, u"health"_s);
-}
+void Health::saveDays() { m_saved = platform::clock().now(); }
 
 } // namespace velmorix

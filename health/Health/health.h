@@ -23,7 +23,6 @@ enum class Nudge { ask, move, water, posture, eyes };
 struct Day {
     bool operator==(const Day &) const = default;
 };
-inline void to_json(ordered_json &j, const Day &) { j = ordered_json::object(); }
 
 /// A guided movement or eye-rest routine.
 class Routine : public QObject {
@@ -58,7 +57,8 @@ public:
 
     /// Arms the reminders' tick. (The tick comes with the health issue; nothing starts yet.)
     void start() {}
-    /// Notes the time of the save and writes the days to the store "health".
+    /// Notes the time of the save and writes the days to the store "health". (The days are not
+    /// loaded yet, so nothing is written over the file.)
     void saveDays();
 
 Q_SIGNALS:

@@ -23,6 +23,11 @@ private Q_SLOTS:
     }
 
     void startsStaysUpAndQuitsOnSigterm() {
+        // The notes of a former run: the quit-time save of the notes stand-in must not touch them.
+        const QString notes = qEnvironmentVariable("XDG_DATA_HOME") + u"/Velmorix/notes.json"_s;
+        const QByteArray stored =
+            R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","text":"keep me","changed":788918400}])";
+        velmorix::test::writeFile(notes, stored);
         QProcess app;
         app.setProcessChannelMode(QProcess::ForwardedChannels);
         app.start(qEnvironmentVariable("VELMORIX_APP"), {});
@@ -34,8 +39,7 @@ private Q_SLOTS:
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
         QTRY_VERIFY(!running());
-        // The quit-time save ran: the notes are written at once.
-        QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + u"/Velmorix/notes.json"_s));
+        QCOMPARE(velmorix::test::readFile(notes), stored);
     }
 };
 

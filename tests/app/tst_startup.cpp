@@ -14,6 +14,7 @@
 #include "startupsteps.h"
 #include "statusimage.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtGui/QWindow>
 #include <QtQml/QQmlEngine>
@@ -211,13 +212,24 @@ private Q_SLOTS:
         delete field;
     }
 
-    void quitWritesTheNotesOnly() {
+    void quitLeavesTheFilesOfStandInsAsTheyAre_data() {
+        QTest::addColumn<QByteArray>("notes");
+        QTest::addRow("valid notes") << QByteArray(R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","text":"keep me",)"
+                                                   R"("changed":788918400}])");
+        QTest::addRow("broken notes") << QByteArray("[{\"id\":");
+    }
+    void quitLeavesTheFilesOfStandInsAsTheyAre() {
+        // The notes and the health days are stand-ins that load nothing, so they write nothing:
+        // neither a valid file nor a broken one is overwritten with an empty list.
+        QFETCH(QByteArray, notes);
+        const QByteArray days = R"([{"day":"2026-01-01"}])";
+        test::writeFile(storePath(u"notes"_s), notes);
+        test::writeFile(storePath(u"health"_s), days);
         auto &app = launch();
-        QFile::remove(storePath(u"notes"_s));
-        QFile::remove(storePath(u"health"_s));
         app.saveOnQuit();
-        QVERIFY(QFile::exists(storePath(u"notes"_s)));
-        QVERIFY(!QFile::exists(storePath(u"health"_s))); // the reminders are off
+        QCOMPARE(test::readFile(storePath(u"notes"_s)), notes);
+        QCOMPARE(test::readFile(storePath(u"health"_s)), days);
+        QCOMPARE(QDir(appSupportFolder()).entryList({u"*.bozuk-*"_s}, QDir::Files), QStringList());
     }
 
     void statusImageIsThreeArcs() {

@@ -2,8 +2,10 @@
 #include "prefs.h"
 #include "testmain.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtTest/QSignalSpy>
+#include <sys/stat.h>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
@@ -90,6 +92,36 @@ private Q_SLOTS:
         QCOMPARE(openSettings()->value(u"extraWidth"_s).toDouble(), 100.0);
         QCOMPARE(p.hidden(), (QSet<QString>{u"mail"_s, u"notes"_s}));
         QCOMPARE(p.order(), (QStringList{u"music"_s, u"home"_s}));
+    }
+
+    void settingsFileIsOwnerOnlyInAPrivateFolder_data() {
+        QTest::addColumn<bool>("wideBefore");
+        QTest::addRow("first write") << false;
+        QTest::addRow("wider file and folder before") << true;
+    }
+    void settingsFileIsOwnerOnlyInAPrivateFolder() {
+        QFETCH(bool, wideBefore);
+        const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + u"/Velmorix"_s;
+        const QString path = folder + u"/Velmorix.ini"_s;
+        const auto mode = [](const QString &p) {
+            struct stat st {};
+            ::stat(QFile::encodeName(p).constData(), &st);
+            return int(st.st_mode & 07777);
+        };
+        QDir(folder).removeRecursively();
+        if (wideBefore) {
+            test::writeFile(path, "[General]\npalette=ocean\n");
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        }
+        // An open umask: whatever QSettings creates on its own would be open to all.
+        const mode_t umask = ::umask(0);
+        Prefs::instance().reload();
+        Prefs::instance().setPalette(u"sunset"_s);
+        ::umask(umask);
+        QCOMPARE(mode(folder), 0700);
+        QCOMPARE(mode(path), 0600);
+        QVERIFY(test::readFile(path).contains("palette=sunset"));
     }
 
     void unreadableValuesGiveDefaults() {

@@ -513,6 +513,31 @@ private Q_SLOTS:
         QCOMPARE_JSON(parse(test::readFile(real)), json::parse(R"({"theme": "dark"})"));
     }
 
+    void theBackupIsAFileOfItsOwn() {
+        // A link planted at the backup's name is replaced, and what it led to stays as it was.
+        const QString elsewhere = QDir::homePath() + u"/elsewhere"_s;
+        test::writeFile(elsewhere, "not ours to change");
+        QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ReadOther);
+        QVERIFY(QFile::link(elsewhere, backupPath()));
+        // A backup write killed before its rename left its temporary file; the next write removes it.
+        const QString leftover = folder + u"/.settings.json.velmorix-backup.velmorix-Ab12Cd"_s;
+        test::writeFile(leftover, "{}");
+        {
+            QFile f(leftover);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120), QFileDevice::FileModificationTime));
+        }
+        test::writeFile(settingsPath(), "{}");
+        Hooks::install(folder, Agent::claude, key);
+        QVERIFY(!QFileInfo(backupPath()).isSymLink());
+        QCOMPARE(test::readFile(backupPath()), QByteArray("{}"));
+        QCOMPARE(mode(backupPath()), 0600);
+        QCOMPARE(test::readFile(elsewhere), QByteArray("not ours to change"));
+        QCOMPARE(mode(elsewhere), 0644);
+        QVERIFY(!QFileInfo::exists(leftover));
+    }
+
     void theOwnerIsKept() {
         if (::geteuid() != 0)
             QSKIP("changing a file's owner needs root");

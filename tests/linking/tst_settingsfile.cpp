@@ -67,7 +67,7 @@ bool whole(const QByteArray &bytes) {
 
 /// Our temporary files left beside the file.
 QStringList leftovers(const QString &dir, const QString &name) {
-    return QDir(dir).entryList({u'.' + name + u".velmorix-*"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    return QDir(dir).entryList({u'.' + name + u".velmorix-??????"_s}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 /// The names of the process's threads other than the main one.

@@ -3,27 +3,35 @@
 #   stop_peers                                             (ends exactly what was started)
 # HOME and the XDG folders must be set before (tests/support/isolated does it); the buses are
 # started from configurations without service directories, so nothing is activated behind a
-# test's back.
+# test's back. The peers' sockets go in PEERS_DIR, by default under TMPDIR, which must be short
+# (a socket's path holds at most 107 bytes). A peer that cannot start makes start_peers fail
+# with the peer's own message.
 
 PEERS_DIR=${PEERS_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/vpeers.XXXXXX")}
 PEERS_PIDS=()
 PEERS_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-_peers_wait_name() { # bus name
+_peers_fail() { # what, log file: says which peer did not start and what it said
+  echo "peers: $1 did not start" >&2
+  [ -s "$2" ] && sed 's/^/  /' "$2" >&2
+  return 1
+}
+
+_peers_wait_name() { # bus name log
   local i
   for i in $(seq 1 500); do
     gdbus call --"$1" --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
       --method org.freedesktop.DBus.NameHasOwner "$2" 2>/dev/null | grep -q true && return 0
     sleep 0.02
   done
-  echo "peers: $2 did not appear on the $1 bus" >&2; return 1
+  _peers_fail "$2 (on the $1 bus)" "$3"
 }
 
 _peers_x() {
   Xvfb -displayfd 3 -noreset -screen 0 ${PEERS_SCREEN:-1920x1080x24} -nolisten tcp 3>"$PEERS_DIR/xvfb.fd" >"$PEERS_DIR/xvfb.log" 2>&1 &
   PEERS_PIDS+=($!)
   local i; for i in $(seq 1 500); do [ -s "$PEERS_DIR/xvfb.fd" ] && break; sleep 0.01; done
-  [ -s "$PEERS_DIR/xvfb.fd" ] || { echo "peers: Xvfb did not start" >&2; cat "$PEERS_DIR/xvfb.log" >&2; return 1; }
+  [ -s "$PEERS_DIR/xvfb.fd" ] || { _peers_fail Xvfb "$PEERS_DIR/xvfb.log"; return 1; }
   export DISPLAY=:$(cat "$PEERS_DIR/xvfb.fd")
   export QT_QPA_PLATFORM=xcb
 }
@@ -35,33 +43,41 @@ _peers_wm() {
   local i; for i in $(seq 1 500); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0; sleep 0.02
   done
-  echo "peers: openbox did not start" >&2; return 1
+  _peers_fail openbox "$PEERS_DIR/openbox.log"
 }
 
 _peers_bus() {
   printf '<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN" "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n<busconfig><type>session</type><listen>unix:tmpdir=%s</listen><auth>EXTERNAL</auth><policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n' "$PEERS_DIR" >"$PEERS_DIR/session.conf"
-  local out; out=$(dbus-daemon --config-file="$PEERS_DIR/session.conf" --fork --print-address=1 --print-pid=1 | paste -sd' ')
-  read -r DBUS_SESSION_BUS_ADDRESS spid <<<"$out"; export DBUS_SESSION_BUS_ADDRESS; PEERS_PIDS+=($spid)
+  local out spid ypid
+  out=$(dbus-daemon --config-file="$PEERS_DIR/session.conf" --fork --print-address=1 --print-pid=1 \
+    2>"$PEERS_DIR/session-bus.log" | paste -sd' ')
+  read -r DBUS_SESSION_BUS_ADDRESS spid <<<"$out" || true
+  [ -n "${spid:-}" ] || { _peers_fail "the session bus" "$PEERS_DIR/session-bus.log"; return 1; }
+  export DBUS_SESSION_BUS_ADDRESS; PEERS_PIDS+=($spid)
   sed "s#@SOCK@#$PEERS_DIR/system_bus_socket#" "$PEERS_HERE/sysbus.conf.in" >"$PEERS_DIR/sysbus.conf"
-  out=$(dbus-daemon --config-file="$PEERS_DIR/sysbus.conf" --fork --print-address=1 --print-pid=1 | paste -sd' ')
-  read -r DBUS_SYSTEM_BUS_ADDRESS ypid <<<"$out"; export DBUS_SYSTEM_BUS_ADDRESS; PEERS_PIDS+=($ypid)
+  out=$(dbus-daemon --config-file="$PEERS_DIR/sysbus.conf" --fork --print-address=1 --print-pid=1 \
+    2>"$PEERS_DIR/system-bus.log" | paste -sd' ')
+  read -r DBUS_SYSTEM_BUS_ADDRESS ypid <<<"$out" || true
+  [ -n "${ypid:-}" ] || { _peers_fail "the system bus" "$PEERS_DIR/system-bus.log"; return 1; }
+  export DBUS_SYSTEM_BUS_ADDRESS; PEERS_PIDS+=($ypid)
 }
 
 _peers_tray() {
   gtk-sni-tray-standalone --watcher >"$PEERS_DIR/sni.log" 2>&1 &
   PEERS_PIDS+=($!)
-  _peers_wait_name session org.kde.StatusNotifierWatcher
+  _peers_wait_name session org.kde.StatusNotifierWatcher "$PEERS_DIR/sni.log"
 }
 
 _peers_keyring() {
   printf 'ci-pass' | gnome-keyring-daemon --foreground --unlock --components=secrets >"$PEERS_DIR/gkd.log" 2>&1 &
   PEERS_PIDS+=($!)
-  _peers_wait_name session org.freedesktop.secrets
+  _peers_wait_name session org.freedesktop.secrets "$PEERS_DIR/gkd.log"
 }
 
 _peers_tmux() {
   export PEERS_TMUX="$PEERS_DIR/tmux.sock"
-  tmux -S "$PEERS_TMUX" new-session -d -s ci -x 120 -y 30
+  tmux -S "$PEERS_TMUX" new-session -d -s ci -x 120 -y 30 2>"$PEERS_DIR/tmux.log" ||
+    { _peers_fail tmux "$PEERS_DIR/tmux.log"; return 1; }
 }
 
 start_peers() {
