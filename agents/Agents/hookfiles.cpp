@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -153,49 +152,6 @@ std::optional<QByteArray> readAgain(const QString &target) {
     return bytes;
 }
 
-/// Our temporary files beside a target are named ".NAME.velmorix-" and six characters.
-QByteArray tempPrefix(const QString &target) {
-    return '.' + QFile::encodeName(QFileInfo(target).fileName()) + ".velmorix-";
-}
-constexpr qsizetype tempRandom = 6;
-
-/// Removes the temporary files of ours that an interrupted write left beside the target.
-void removeLeftovers(const QString &dir, const QByteArray &prefix) {
-    DIR *d = ::opendir(QFile::encodeName(dir).constData());
-    if (!d)
-        return;
-    while (const dirent *e = ::readdir(d)) {
-        const QByteArrayView name(e->d_name);
-        if (name.size() != prefix.size() + tempRandom || !name.startsWith(prefix))
-            continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == ::geteuid())
-            ::unlinkat(::dirfd(d), e->d_name, 0);
-    }
-    ::closedir(d);
-}
-
-/// A new temporary file beside the target, owner-only from its creation and never through a
-/// link; an invalid descriptor with errno set when none could be made.
-Fd createTemp(const QString &dir, const QByteArray &prefix, QByteArray &name) {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int tries = 0; tries < 100; ++tries) {
-        QByteArray candidate = QFile::encodeName(dir) + '/' + prefix;
-        for (qsizetype i = 0; i < tempRandom; ++i)
-            candidate += letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))];
-        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            name = candidate;
-            return Fd(fd);
-        }
-        if (errno != EEXIST)
-            return Fd();
-    }
-    errno = EEXIST;
-    return Fd();
-}
-
 /// The names of a file's extended attributes; none when they cannot be listed.
 std::optional<QList<QByteArray>> attributeNames(int fd) {
     for (;;) {
@@ -248,21 +204,26 @@ bool carryOver(int from, int to, const struct stat &st) {
 /// How one attempt at writing ended.
 enum class Written { done, changedMeanwhile, needsInPlace };
 
-/// Replaces the target whole: a temporary file beside it with its attributes, written, synced,
-/// then renamed over it, so that a reader sees the old bytes or the new ones, never a part.
+/// Replaces the target whole: a temporary file of ours beside it with its attributes, written,
+/// synced, then renamed over it, so that a reader sees the old bytes or the new ones, never a
+/// part.
 Written replaceWhole(const QString &path, const Current &c, const QByteArray &bytes) {
-    const QString dir = QFileInfo(c.target).absolutePath();
-    const QByteArray prefix = tempPrefix(c.target);
+    const QFileInfo target(c.target);
+    const QByteArray name = QFile::encodeName(target.fileName());
+    // Everything happens relative to the folder, so that the temporary file stays beside its name.
+    const Fd dir(::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        failWrite(path, qt_error_string(errno));
     QByteArray temp;
-    Fd fd = createTemp(dir, prefix, temp);
+    Fd fd(createOwnTemporary(dir.get(), name, temp));
     if (!fd) {
         if (c.bytes && (errno == EACCES || errno == EPERM))
             return Written::needsInPlace; // a folder we may not write in, holding a file we may
         failWrite(path, qt_error_string(errno));
     }
-    const auto dropTemp = qScopeGuard([&temp] {
+    const auto dropTemp = qScopeGuard([&] {
         if (!temp.isEmpty())
-            ::unlink(temp.constData());
+            ::unlinkat(dir.get(), temp.constData(), 0);
     });
     if (c.bytes && !carryOver(c.fd.get(), fd.get(), c.st))
         return Written::needsInPlace;
@@ -274,25 +235,24 @@ Written replaceWhole(const QString &path, const Current &c, const QByteArray &by
         detail::beforeFinalRead(c.target);
     if (readAgain(c.target) != c.bytes)
         return Written::changedMeanwhile;
-    const QByteArray target = QFile::encodeName(c.target);
     if (c.bytes) {
-        if (::rename(temp.constData(), target.constData()) != 0)
+        if (::renameat(dir.get(), temp.constData(), dir.get(), name.constData()) != 0)
             failWrite(path, qt_error_string(errno));
-    } else if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
+    } else if (::renameat2(dir.get(), temp.constData(), dir.get(), name.constData(), RENAME_NOREPLACE) != 0) {
         // A file made meanwhile is never replaced unread. A file system that cannot promise
         // that gets the check just made.
         const int error = errno;
         struct stat st {};
-        if (error == EEXIST || (error == EINVAL && ::lstat(target.constData(), &st) == 0))
+        if (error == EEXIST ||
+            (error == EINVAL && ::fstatat(dir.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0))
             return Written::changedMeanwhile;
         if (error != EINVAL)
             failWrite(path, qt_error_string(error));
-        if (::rename(temp.constData(), target.constData()) != 0)
+        if (::renameat(dir.get(), temp.constData(), dir.get(), name.constData()) != 0)
             failWrite(path, qt_error_string(errno));
     }
     temp.clear();
-    if (const Fd folder(::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folder)
-        ::fsync(folder.get());
+    ::fsync(dir.get());
     return Written::done;
 }
 
@@ -336,10 +296,12 @@ void rewrite(const QString &folder, Agent agent,
         const QByteArray next = change(c.bytes);
         if (c.bytes && next == *c.bytes)
             return;
-        removeOwnLeftovers(folder); // of a backup write that was killed
+        // What killed writes left: of the backup beside the name, of the file beside the target.
+        removeOwnLeftovers(folder);
+        if (const QString beside = QFileInfo(c.target).absolutePath(); beside != QFileInfo(folder).absoluteFilePath())
+            removeOwnLeftovers(beside);
         if (c.bytes)
             writeBackup(path + QLatin1String(backupSuffix), *c.bytes);
-        removeLeftovers(QFileInfo(c.target).absolutePath(), tempPrefix(c.target));
         const bool keepInode = c.bytes && (c.st.st_nlink > 1 || c.st.st_uid != ::geteuid() || !S_ISREG(c.st.st_mode));
         Written written = keepInode ? Written::needsInPlace : replaceWhole(path, c, next);
         if (written == Written::needsInPlace)

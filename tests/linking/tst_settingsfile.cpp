@@ -370,6 +370,7 @@ private Q_SLOTS:
             Hooks::install(folder, Agent::claude, i % 2 ? keyB : keyA);
         const qint64 rewrite = std::max<qint64>(timer.nsecsElapsed() / 10 / 1000, 50); // microseconds
         int cut = 0, interrupted = 0;
+        qsizetype temporaries = 0;
         for (int i = 0; i < kills; ++i) {
             const pid_t pid = ::fork();
             if (pid == 0) {
@@ -387,11 +388,19 @@ private Q_SLOTS:
             ::waitpid(pid, &status, 0);
             QVERIFY2(WIFSIGNALED(status), "the writer failed");
             cut += !whole(test::readFile(settings()));
-            interrupted += !leftovers(folder, u"settings.json"_s).isEmpty();
+            const qsizetype left = leftovers(folder, u"settings.json"_s).size();
+            interrupted += left > temporaries;
+            temporaries = left;
         }
         QCOMPARE(cut, 0);
         QVERIFY2(interrupted > 0, "no kill landed while a file was being written");
-        // the next write clears what the killed ones left
+        // the next write clears what the killed ones left, once no write still running can own it
+        const QStringList left = leftovers(folder, u"settings.json"_s);
+        for (const QString &name : left) {
+            QFile f(folder + u'/' + name);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120), QFileDevice::FileModificationTime));
+        }
         Hooks::install(folder, Agent::claude, u"00000000000000000000000000000000000000000000000f"_s);
         QVERIFY(leftovers(folder, u"settings.json"_s).isEmpty());
         qInfo("%d kills, %d while a temporary file existed", kills, interrupted);
