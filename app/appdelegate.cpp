@@ -177,6 +177,8 @@ bool AppDelegate::startUp() {
     step(u"DeviceWatch.apply"_s);
     DeviceWatch::instance().apply();
     step(u"AgentHub.start"_s);
+    // Hook lines an earlier version wrote are brought up to date before the server answers them.
+    AgentHub::instance().renewHooks();
     AgentHub::instance().start();
     step(u"SiteWatch.rearmTimer"_s);
     SiteWatch::instance().rearmTimer();

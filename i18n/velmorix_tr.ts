@@ -68,6 +68,14 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <source>Idle</source>
             <translation>Boşta</translation>
         </message>
+        <message>
+            <source>The hooks in %1's settings belong to another Velmorix installation. Connect it again.</source>
+            <translation>%1 ayarlarındaki kancalar başka bir Velmorix kurulumuna ait. Yeniden bağla.</translation>
+        </message>
+        <message>
+            <source>Connect</source>
+            <translation>Bağla</translation>
+        </message>
     </context>
     <context>
         <name>AgentRow</name>
@@ -192,6 +200,14 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Velmorix couldn't keep its hook key, so nothing was changed.</source>
             <translation>Velmorix kanca anahtarını saklayamadı, hiçbir şey değiştirilmedi.</translation>
+        </message>
+        <message>
+            <source>it is a link to a file that doesn't exist</source>
+            <translation>var olmayan bir dosyaya bağlantı</translation>
+        </message>
+        <message>
+            <source>it kept changing while Velmorix was writing it</source>
+            <translation>Velmorix yazarken değişip durdu</translation>
         </message>
         <message>
             <source>Velmorix can't use %1 for its hook socket: the path must be at most 107 bytes long and hold only letters, digits, ".", "_", "-" and "/".</source>

@@ -6,6 +6,7 @@
 #include "island.h"
 #include "islandcontroller.h"
 #include "json.h"
+#include "jsondepth.h"
 #include "ownfiles.h"
 #include "platform/keyring.h"
 #include "platform/sounds.h"
@@ -56,32 +57,6 @@ bool writeKeyFile(const QString &key) { return writeOwnerOnly(keyFilePath(), key
 
 using eventjson::member;
 using eventjson::text;
-
-/// Whether the JSON text nests arrays and objects at most `limit` deep. Copying or writing a
-/// deeper value recurses once per level, and an event nested a hundred thousand levels deep
-/// would overflow the stack; no agent sends anything near the limit.
-bool shallowEnough(const QByteArray &text, int limit = 512) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 void play(const QString &name) { platform::sounds().play(name); }
 

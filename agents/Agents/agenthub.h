@@ -95,6 +95,7 @@ class AgentHub : public QObject {
     Q_PROPERTY(QVariantList approvals READ approvalList NOTIFY approvalsChanged)
     Q_PROPERTY(QStringList linked READ linkedList NOTIFY linkedChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
+    Q_PROPERTY(QStringList foreignHooks READ foreignHooksList NOTIFY foreignHooksChanged)
     Q_PROPERTY(QString part READ part WRITE setPart NOTIFY partChanged)
     Q_PROPERTY(bool popOpen READ popOpen WRITE setPopOpen NOTIFY popOpenChanged)
     Q_PROPERTY(bool sound READ sound WRITE setSound NOTIFY soundChanged)
@@ -163,6 +164,13 @@ public:
     /// Puts the setup prompt on the clipboard and links the agent.
     void copySetupPrompt(Agent agent);
     Q_INVOKABLE void copySetupPrompt(const QString &agent);
+    /// At start: in each linked agent's settings file (in its kept folder, else in its folder in
+    /// the home folder), our entries are rewritten when they carry an older line of ours; agents
+    /// whose entries belong to another installation are listed in `foreignHooks`.
+    void renewHooks();
+    /// The linked agents (raw values, sorted) whose settings file holds another installation's
+    /// hooks (another key or socket): they need connecting again.
+    [[nodiscard]] QStringList foreignHooksList() const;
 
     /// One request handed over by the server; returns what to run when the agent gives up.
     HookServer::CloseAction handleHook(Agent agent, const QString &app, const QString &tty, const QByteArray &body,
@@ -188,6 +196,7 @@ Q_SIGNALS:
     void approvalsChanged();
     void linkedChanged();
     void errorChanged();
+    void foreignHooksChanged();
     void partChanged();
     void popOpenChanged();
     void soundChanged();
@@ -203,11 +212,13 @@ private:
     void finishNotice(const AgentSession &copy, const QString &name);
     void emitSessions();
     void emitApprovals();
+    void setForeignHooks(Agent agent, bool foreign);
 
     QList<AgentSession> m_sessions;
     QList<Approval> m_approvals;
     QSet<QString> m_linked;
     std::optional<QString> m_error;
+    QSet<QString> m_foreignHooks;
     QString m_part;
     bool m_popOpen = true;
     bool m_sound = true;

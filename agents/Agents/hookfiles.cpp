@@ -1,16 +1,24 @@
 #include "hookfiles.h"
 #include "json.h"
+#include "jsondepth.h"
 #include "ownfiles.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QScopeGuard>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using nlohmann::json;
@@ -20,7 +28,6 @@ namespace velmorix::Hooks {
 namespace {
 
 constexpr char ownMark[] = "X-Velmorix-Key:";
-constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 /// The path as the user knows it: the home folder shown as "~".
 QString shownPath(const QString &path) {
@@ -38,32 +45,228 @@ QString shownPath(const QString &path) {
     throw FileError(QCoreApplication::translate("Hooks", "Couldn't write %1: %2").arg(shownPath(path), reason));
 }
 
-/// The file's bytes, or none when nothing is at the path (a link to nothing counts as nothing).
-std::optional<QByteArray> readIfPresent(const QString &path) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        failRead(path, qt_error_string(errno));
+/// A descriptor closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd &operator=(Fd &&other) noexcept {
+        reset(std::exchange(other.m_fd, -1));
+        return *this;
     }
-    QByteArray bytes;
+    ~Fd() { reset(); }
+    [[nodiscard]] int get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    /// Hands the descriptor over without closing it.
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+/// Reads to the end; false with errno set on failure.
+bool readAll(int fd, QByteArray &bytes) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            failRead(path, qt_error_string(error));
-        }
+        if (n < 0)
+            return false;
         if (n == 0)
-            break;
+            return true;
         bytes.append(buffer, n);
     }
-    ::close(fd);
+}
+
+/// Writes every byte; false with errno set on failure.
+bool writeAll(int fd, const QByteArray &bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+/// Flushes to the disk; a file that cannot be synced (not a disk file) counts as flushed.
+bool flush(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
+
+/// The settings file as it was read: where it really is, what it held, and its attributes.
+struct Current {
+    /// The file itself, every link followed; the name itself when nothing is there.
+    QString target;
+    /// Open on the target while it exists, for its attributes.
+    Fd fd;
+    struct stat st {};
+    /// None: no file.
+    std::optional<QByteArray> bytes;
+    /// The name is a link to nothing.
+    bool dangling = false;
+};
+
+Current readCurrent(const QString &path) {
+    Current c;
+    c.target = path;
+    const QByteArray name = QFile::encodeName(path);
+    char resolved[PATH_MAX];
+    if (!::realpath(name.constData(), resolved)) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT && ::lstat(name.constData(), &link) != 0 && errno == ENOENT)
+            return c;
+        if (error == ENOENT && S_ISLNK(link.st_mode)) {
+            c.dangling = true;
+            return c;
+        }
+        failRead(path, qt_error_string(error));
+    }
+    c.target = QFile::decodeName(resolved);
+    c.fd.reset(::open(resolved, O_RDONLY | O_CLOEXEC));
+    if (!c.fd)
+        failRead(path, qt_error_string(errno));
+    QByteArray bytes;
+    if (::fstat(c.fd.get(), &c.st) != 0 || !readAll(c.fd.get(), bytes))
+        failRead(path, qt_error_string(errno));
+    c.bytes = std::move(bytes);
+    return c;
+}
+
+/// What the target holds now; none when nothing is there or it cannot be read.
+std::optional<QByteArray> readAgain(const QString &target) {
+    const Fd fd(::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC));
+    QByteArray bytes;
+    if (!fd || !readAll(fd.get(), bytes))
+        return std::nullopt;
     return bytes;
+}
+
+/// The names of a file's extended attributes; none when they cannot be listed.
+std::optional<QList<QByteArray>> attributeNames(int fd) {
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::optional(QList<QByteArray>()) : std::nullopt;
+        QByteArray names(size, '\0');
+        const ssize_t got = ::flistxattr(fd, names.data(), size_t(names.size()));
+        if (got < 0 && errno == ERANGE)
+            continue; // one was added meanwhile
+        if (got < 0)
+            return std::nullopt;
+        names.truncate(got);
+        QList<QByteArray> list = names.split('\0');
+        list.removeAll(QByteArray());
+        return list;
+    }
+}
+
+/// Gives the temporary file the target's group, mode and extended attributes, and no others.
+/// False when one of them cannot be carried over: then the target is rewritten in place.
+bool carryOver(int from, int to, const struct stat &st) {
+    struct stat mine {};
+    if (::fstat(to, &mine) != 0)
+        return false;
+    if (mine.st_gid != st.st_gid && ::fchown(to, uid_t(-1), st.st_gid) != 0)
+        return false;
+    // The mode before the attributes: an access list among them keeps its own mask.
+    if (::fchmod(to, st.st_mode & 07777) != 0)
+        return false;
+    const auto theirs = attributeNames(from);
+    const auto inherited = attributeNames(to);
+    if (!theirs || !inherited)
+        return false;
+    for (const QByteArray &name : *inherited)
+        if (!theirs->contains(name) && ::fremovexattr(to, name.constData()) != 0)
+            return false;
+    for (const QByteArray &name : *theirs) {
+        const ssize_t size = ::fgetxattr(from, name.constData(), nullptr, 0);
+        if (size < 0)
+            return false;
+        QByteArray value(size, '\0');
+        const ssize_t got = ::fgetxattr(from, name.constData(), value.data(), size_t(value.size()));
+        if (got < 0 || ::fsetxattr(to, name.constData(), value.constData(), size_t(got), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+/// How one attempt at writing ended.
+enum class Written { done, changedMeanwhile, needsInPlace };
+
+/// Replaces the target whole: a temporary file of ours beside it with its attributes, written,
+/// synced, then renamed over it, so that a reader sees the old bytes or the new ones, never a
+/// part.
+Written replaceWhole(const QString &path, const Current &c, const QByteArray &bytes) {
+    const QFileInfo target(c.target);
+    const QByteArray name = QFile::encodeName(target.fileName());
+    // Everything happens relative to the folder, so that the temporary file stays beside its name.
+    const Fd dir(::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        failWrite(path, qt_error_string(errno));
+    QByteArray temp;
+    Fd fd(createOwnTemporary(dir.get(), name, temp));
+    if (!fd) {
+        if (c.bytes && (errno == EACCES || errno == EPERM))
+            return Written::needsInPlace; // a folder we may not write in, holding a file we may
+        failWrite(path, qt_error_string(errno));
+    }
+    const auto dropTemp = qScopeGuard([&] {
+        if (!temp.isEmpty())
+            ::unlinkat(dir.get(), temp.constData(), 0);
+    });
+    if (c.bytes && !carryOver(c.fd.get(), fd.get(), c.st))
+        return Written::needsInPlace;
+    if (!writeAll(fd.get(), bytes) || !flush(fd.get()))
+        failWrite(path, qt_error_string(errno));
+    if (::close(fd.release()) != 0 && errno != EINTR)
+        failWrite(path, qt_error_string(errno));
+    if (detail::beforeFinalRead)
+        detail::beforeFinalRead(c.target);
+    if (readAgain(c.target) != c.bytes)
+        return Written::changedMeanwhile;
+    if (c.bytes) {
+        if (::renameat(dir.get(), temp.constData(), dir.get(), name.constData()) != 0)
+            failWrite(path, qt_error_string(errno));
+    } else if (::renameat2(dir.get(), temp.constData(), dir.get(), name.constData(), RENAME_NOREPLACE) != 0) {
+        // A file made meanwhile is never replaced unread. A file system that cannot promise
+        // that gets the check just made.
+        const int error = errno;
+        struct stat st {};
+        if (error == EEXIST ||
+            (error == EINVAL && ::fstatat(dir.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0))
+            return Written::changedMeanwhile;
+        if (error != EINVAL)
+            failWrite(path, qt_error_string(error));
+        if (::renameat(dir.get(), temp.constData(), dir.get(), name.constData()) != 0)
+            failWrite(path, qt_error_string(errno));
+    }
+    temp.clear();
+    ::fsync(dir.get());
+    return Written::done;
+}
+
+/// Rewrites the target in place, through its links, keeping its inode and with it its owner,
+/// group, mode, attributes and other names.
+Written rewriteInPlace(const QString &path, const Current &c, const QByteArray &bytes) {
+    if (detail::beforeFinalRead)
+        detail::beforeFinalRead(c.target);
+    if (readAgain(c.target) != c.bytes)
+        return Written::changedMeanwhile;
+    const Fd fd(::open(QFile::encodeName(c.target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (!fd || !writeAll(fd.get(), bytes) || !flush(fd.get()))
+        failWrite(path, qt_error_string(errno));
+    return Written::done;
 }
 
 /// Replaces the backup through our own writer: a regular file of its own, 0600 from the start; a
@@ -74,46 +277,59 @@ void writeBackup(const QString &path, const QByteArray &bytes) {
         failWrite(path, reason);
 }
 
-/// Rewrites the file in place: through its links, keeping its mode and owner. A file made here
-/// is owner-only from the start.
-void writeInPlace(const QString &path, const QByteArray &bytes) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        failWrite(path, qt_error_string(errno));
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            failWrite(path, qt_error_string(error));
-        }
-        done += n;
-    }
-    if (::close(fd) != 0 && errno != EINTR)
-        failWrite(path, qt_error_string(errno));
-}
+/// How often a merge starts over because the file changed while it was being written.
+constexpr int restarts = 3;
 
-/// The common steps of installing and uninstalling: read, change, back up, write in place.
+/// The common steps of installing and uninstalling: read, change, back up, write. The file is
+/// replaced whole unless it has other names, another owner, or a group, attributes or folder
+/// that a new file could not have; then it is rewritten in place.
 void rewrite(const QString &folder, Agent agent,
              const std::function<QByteArray(const std::optional<QByteArray> &)> &change, bool createMissing) {
     // Folder access needs no grant here: the user's home is ours to read and write.
     const QString path = QDir(folder).filePath(settingsFileName(agent));
-    const std::optional<QByteArray> old = readIfPresent(path);
-    if (!old && !createMissing)
-        return;
-    const QByteArray next = change(old);
-    if (old && next == *old)
-        return;
-    removeOwnLeftovers(folder); // of a backup write that was killed
-    if (old)
-        writeBackup(path + QLatin1String(backupSuffix), *old);
-    writeInPlace(path, next);
-    if (!old)
-        QFile::setPermissions(path, ownerOnly);
+    for (int round = 0;; ++round) {
+        const Current c = readCurrent(path);
+        if (!c.bytes && !createMissing)
+            return;
+        if (c.dangling)
+            failWrite(path, QCoreApplication::translate("Hooks", "it is a link to a file that doesn't exist"));
+        const QByteArray next = change(c.bytes);
+        if (c.bytes && next == *c.bytes)
+            return;
+        // What killed writes left: of the backup beside the name, of the file beside the target.
+        removeOwnLeftovers(folder);
+        if (const QString beside = QFileInfo(c.target).absolutePath(); beside != QFileInfo(folder).absoluteFilePath())
+            removeOwnLeftovers(beside);
+        if (c.bytes)
+            writeBackup(path + QLatin1String(backupSuffix), *c.bytes);
+        const bool keepInode = c.bytes && (c.st.st_nlink > 1 || c.st.st_uid != ::geteuid() || !S_ISREG(c.st.st_mode));
+        Written written = keepInode ? Written::needsInPlace : replaceWhole(path, c, next);
+        if (written == Written::needsInPlace)
+            written = rewriteInPlace(path, c, next);
+        if (written == Written::done)
+            return;
+        if (round == restarts)
+            failWrite(path, QCoreApplication::translate("Hooks", "it kept changing while Velmorix was writing it"));
+    }
+}
+
+/// The value after `option` in a hook line: quoted with ' or ", or up to the next blank. None
+/// when the line has no such option.
+std::optional<QString> argumentAfter(const QString &line, QLatin1StringView option) {
+    const qsizetype at = line.indexOf(option);
+    if (at < 0)
+        return std::nullopt;
+    qsizetype from = at + option.size();
+    while (from < line.size() && line[from] == u' ')
+        ++from;
+    if (from < line.size() && (line[from] == u'\'' || line[from] == u'"')) {
+        const qsizetype end = line.indexOf(line[from], from + 1);
+        return line.mid(from + 1, end < 0 ? -1 : end - from - 1);
+    }
+    qsizetype end = from;
+    while (end < line.size() && !line[end].isSpace() && line[end] != u'\'' && line[end] != u'"')
+        ++end;
+    return line.mid(from, end - from);
 }
 
 json handler(const QString &command, int timeout) {
@@ -174,6 +390,9 @@ std::optional<json> config(Agent agent, const QString &key) {
 Settings readSettings(const std::optional<QByteArray> &bytes) {
     if (!bytes || std::all_of(bytes->cbegin(), bytes->cend(), [](char c) { return uchar(c) <= 0x20; }))
         return {};
+    // Too deep to copy or write back: as unusable as text that is not JSON.
+    if (!shallowEnough(*bytes))
+        throw Failure();
     json root;
     try {
         root = json::parse(bytes->cbegin(), bytes->cend(), nullptr, true, false);
@@ -262,6 +481,59 @@ QByteArray merge(const std::optional<QByteArray> &bytes, Agent agent, const QStr
     }
     settings.root["hooks"] = std::move(settings.hooks);
     return encodeSettings(settings.root);
+}
+
+bool ofThisInstallation(const QString &line, const QString &today) {
+    const auto key = argumentAfter(line, QLatin1StringView(ownMark));
+    if (!key || key != argumentAfter(today, QLatin1StringView(ownMark)))
+        return false;
+    const auto socket = argumentAfter(line, "--unix-socket"_L1);
+    const auto ourSocket = argumentAfter(today, "--unix-socket"_L1);
+    return !socket || !ourSocket || socket == ourSocket;
+}
+
+OwnHooks ownHooks(const QByteArray &bytes, Agent agent, const QString &key) {
+    const std::optional<QString> today = command(agent, key);
+    const std::optional<json> entries = config(agent, key);
+    if (!today || !entries)
+        throw KeyError();
+    const std::string todayText = today->toStdString();
+    const Settings settings = readSettings(bytes);
+    bool any = false, stale = false, foreign = false;
+    for (const auto &[event, list] : settings.hooks.items()) {
+        if (!list.is_array())
+            continue;
+        for (const json &group : list) {
+            const auto handlers = group.is_object() ? group.find("hooks") : group.end();
+            if (!group.is_object() || handlers == group.end() || !handlers->is_array())
+                continue;
+            for (const json &h : *handlers) {
+                if (!isOwnHandler(h))
+                    continue;
+                any = true;
+                const std::string &line = h["command"].get_ref<const std::string &>();
+                if (line == todayText && entries->contains(event))
+                    continue;
+                if (ofThisInstallation(QString::fromStdString(line), *today))
+                    stale = true;
+                else
+                    foreign = true;
+            }
+        }
+    }
+    return foreign ? OwnHooks::foreign : stale ? OwnHooks::stale : any ? OwnHooks::current : OwnHooks::none;
+}
+
+OwnHooks renew(const QString &folder, Agent agent, const QString &key) {
+    OwnHooks found = OwnHooks::none;
+    rewrite(
+        folder, agent,
+        [&](const std::optional<QByteArray> &old) {
+            found = ownHooks(*old, agent, key);
+            return found == OwnHooks::stale ? merge(old, agent, key) : *old;
+        },
+        false);
+    return found;
 }
 
 void install(const QString &folder, Agent agent, const QString &key) {

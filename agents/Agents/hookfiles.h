@@ -2,7 +2,7 @@
 // Our hook entries in a coding agent's settings file: which they are, how they go in and come
 // out again without disturbing anything else in the file, and how the file is rewritten with a
 // backup beside it. The file belongs to the agent and the user: every other key at every level is
-// carried through unchanged, and the file itself is rewritten in place.
+// carried through unchanged, and the file keeps its links, owner, group, mode and attributes.
 //
 // The functions throw `Hooks::Error` (or one of its kinds); its description is ready for the user.
 
@@ -11,6 +11,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <exception>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -89,14 +90,49 @@ struct Settings {
 /// not a list) or `KeyError`.
 [[nodiscard]] QByteArray merge(const std::optional<QByteArray> &bytes, Agent agent, const QString &key);
 
+/// How the handlers of ours in a settings file stand against the line this installation writes
+/// today. Handlers are compared one by one, never the file's bytes, so a file the agent merely
+/// reformatted stays as it is.
+enum class OwnHooks {
+    none,    ///< no handler of ours
+    current, ///< each carries today's line, under an event we write for this agent
+    stale,   ///< some carry an older line of this installation: they are rewritten
+    foreign, ///< some carry another installation's key or socket: they are not ours to rewrite
+};
+
+/// Whether a hook line of ours was written by this installation: it carries the key of today's
+/// line and, when both name a socket, the same socket. An older line without a socket (the
+/// loopback port) with our key is ours.
+[[nodiscard]] bool ofThisInstallation(const QString &line, const QString &today);
+
+/// Compares our handlers in a settings file's bytes with today's entries for the key. Throws
+/// `Failure` for an unusable file, `KeyError` for an invalid key.
+[[nodiscard]] OwnHooks ownHooks(const QByteArray &bytes, Agent agent, const QString &key);
+
+/// Rewrites our entries in the agent's settings file in the folder when they are stale (as
+/// `install` does, backup included) and says how they stood. A missing file stays missing;
+/// foreign entries are left as they are.
+OwnHooks renew(const QString &folder, Agent agent, const QString &key);
+
 /// Puts our entries for this key into the agent's settings file in the folder. Nothing is written
 /// when the content would not change. Before an existing file changes, its previous bytes go to
-/// the backup beside it (atomically, 0600); the file is then rewritten in place, keeping its
-/// permissions, owner and links. A new file is 0600 and gets no backup.
+/// the backup beside it (atomically, 0600). The file is then replaced whole: a temporary file
+/// beside it (beside the file a link names) gets its group, mode and extended attributes, is
+/// written, synced and renamed over it, so that a reader never sees an empty or partial file.
+/// A file with several names, another owner, or a group, attributes or folder a new file could
+/// not have is rewritten in place instead. The file is read again just before it changes; when
+/// it changed meanwhile the merge starts over (three times at most, then a `FileError`). A link
+/// to nothing is a `FileError`. A new file is 0600 and gets no backup.
 void install(const QString &folder, Agent agent, const QString &key);
 
 /// Takes our entries out of the agent's settings file in the folder, in the same way. A missing
 /// file is left missing.
 void uninstall(const QString &folder, Agent agent);
+
+namespace detail {
+/// Runs just before the settings file is read again to see whether it changed meanwhile, with
+/// the file's real path. Tests change the file there.
+inline std::function<void(const QString &target)> beforeFinalRead;
+} // namespace detail
 
 } // namespace velmorix::Hooks

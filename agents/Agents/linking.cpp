@@ -131,6 +131,7 @@ void AgentHub::connectAgent(Agent agent) {
         try {
             Hooks::install(*folder, agent, *key);
             linking::rememberFolder(agent, *folder);
+            setForeignHooks(agent, false);
             setLinked(agent, true);
         } catch (const Hooks::Error &e) {
             setError(e.errorDescription());
@@ -158,6 +159,7 @@ void AgentHub::disconnectAgent(Agent agent) {
         }
     }
     linking::forgetFolder(agent);
+    setForeignHooks(agent, false);
     setLinked(agent, false);
     QStringList ids;
     for (const AgentSession &s : m_sessions)
@@ -183,6 +185,7 @@ void AgentHub::copySetupPrompt(Agent agent) {
             return;
         }
         linking::copySecret(linking::setupPrompt(agent, *key));
+        setForeignHooks(agent, false);
         setLinked(agent, true);
     });
 }
@@ -190,6 +193,44 @@ void AgentHub::copySetupPrompt(Agent agent) {
 void AgentHub::copySetupPrompt(const QString &agent) {
     if (const auto a = agents::fromRaw(agent))
         copySetupPrompt(*a);
+}
+
+void AgentHub::renewHooks() {
+    if (m_linked.isEmpty())
+        return;
+    loadKey([this](std::optional<QString> key) {
+        if (!key)
+            return; // starting the server reports it
+        for (Agent agent : agents::all()) {
+            if (!m_linked.contains(agents::rawValue(agent)))
+                continue;
+            const QString folder = linking::rememberedFolder(agent).value_or(linking::configFolder(agent));
+            try {
+                setForeignHooks(agent, Hooks::renew(folder, agent, *key) == Hooks::OwnHooks::foreign);
+            } catch (const Hooks::Failure &) {
+                // A file that is not JSON is the user's to mend; connecting again says so.
+            } catch (const Hooks::Error &e) {
+                setError(e.errorDescription());
+            }
+        }
+    });
+}
+
+QStringList AgentHub::foreignHooksList() const {
+    QStringList l(m_foreignHooks.begin(), m_foreignHooks.end());
+    l.sort();
+    return l;
+}
+
+void AgentHub::setForeignHooks(Agent agent, bool foreign) {
+    const QString name = agents::rawValue(agent);
+    if (m_foreignHooks.contains(name) == foreign)
+        return;
+    if (foreign)
+        m_foreignHooks.insert(name);
+    else
+        m_foreignHooks.remove(name);
+    Q_EMIT foreignHooksChanged();
 }
 
 } // namespace velmorix

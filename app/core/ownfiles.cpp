@@ -125,13 +125,7 @@ bool writeOwnerOnly(const QString &path, const QByteArray &bytes, QString *failu
     if (dir < 0)
         return fail(failure, errno);
     QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 32; ++attempt) {
-        temporary = temporaryName(name);
-        fd = ::openat(dir, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = createOwnTemporary(dir, name, temporary);
     if (fd < 0) {
         const int error = errno;
         ::close(dir);
@@ -150,6 +144,17 @@ bool writeOwnerOnly(const QString &path, const QByteArray &bytes, QString *failu
         ::unlinkat(dir, temporary.constData(), 0);
     ::close(dir);
     return error == 0 || fail(failure, error);
+}
+
+int createOwnTemporary(int dir, const QByteArray &name, QByteArray &temporary) {
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 32; ++attempt) {
+        temporary = temporaryName(name);
+        fd = ::openat(dir, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    return fd;
 }
 
 bool isOwnTemporaryName(const QString &fileName) {

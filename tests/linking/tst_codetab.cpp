@@ -229,6 +229,30 @@ private Q_SLOTS:
         hub.setLinked(u"codex"_s, false);
     }
 
+    void anotherInstallationsHooksAreNamedInBothLanguages() {
+        auto &hub = AgentHub::instance();
+        test::writeFile(QDir::homePath() + u"/.claude/settings.json"_s,
+                        Hooks::merge(std::nullopt, Agent::claude, QString(48, u'e')));
+        hub.setLinked(u"claude"_s, true);
+        hub.renewHooks();
+        QTRY_COMPARE(
+            textOf(tab, u"foreignHooks"_s),
+            u"The hooks in Claude Code's settings belong to another Velmorix installation. Connect it again."_s);
+        QVERIFY(find(tab, u"waiting"_s)); // the page goes on below the notice
+        shot(u"agents-foreign-hooks"_s);
+        Prefs::instance().setLanguage(u"tr"_s);
+        view->engine()->retranslate();
+        QTRY_COMPARE(textOf(tab, u"foreignHooks"_s),
+                     u"Claude Code ayarlarındaki kancalar başka bir Velmorix kurulumuna ait. Yeniden bağla."_s);
+        QCOMPARE(textOf(tab, u"connectAgain"_s), u"Bağla"_s);
+        // its button asks for the agent's folder again
+        click(u"connectAgain"_s);
+        QTRY_COMPARE(platform::fake().folderPicker.requests.size(), 1);
+        QCOMPARE(platform::fake().folderPicker.requests.first().start, QDir::homePath() + u"/.claude"_s);
+        hub.disconnectAgent(Agent::claude);
+        QTRY_VERIFY(!find(tab, u"foreignHooks"_s));
+    }
+
     void sessionsAreListedMostUrgentFirstAndCanBeRemoved() {
         auto &hub = AgentHub::instance();
         hub.setLinked(u"claude"_s, true);

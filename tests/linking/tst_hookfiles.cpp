@@ -14,6 +14,7 @@ using namespace Qt::StringLiterals;
 using nlohmann::json;
 
 Q_DECLARE_METATYPE(velmorix::Agent)
+Q_DECLARE_METATYPE(velmorix::Hooks::OwnHooks)
 
 /// Compares two JSON values by their compact text, which also shows well when they differ.
 #define QCOMPARE_JSON(actual, expected)                                                                                \
@@ -51,6 +52,38 @@ int ownGroups(const json &list) {
         for (const json &h : g.value("hooks", json::array()))
             n += Hooks::isOwnHandler(h);
     return n;
+}
+
+/// The line an earlier version wrote for the key: the hook server on the loopback port.
+std::string portLine(const QString &k, const char *agent = "claude") {
+    return "t=$(ps -o tty= -p $PPID); curl -s --noproxy '*' --connect-timeout 1 -H 'Expect:' -H 'Content-Type: "
+           "application/json' -H 'X-Velmorix-Key: " +
+           k.toStdString() +
+           "' -H \"X-App: $__CFBundleIdentifier\" -H \"X-Tty: $t\" --data-binary @- http://127.0.0.1:47821/" + agent +
+           " || true";
+}
+
+/// A line an even earlier version wrote: without the proxy bypass.
+std::string olderLine(const QString &k) {
+    std::string line = portLine(k);
+    line.erase(line.find("--noproxy '*' "), 14);
+    return line;
+}
+
+/// Our entries for claude with every command replaced by `line`.
+json entriesWith(const std::string &line) {
+    json entries = ours(Agent::claude);
+    for (auto &[event, group] : entries.items())
+        group["hooks"][0]["command"] = line;
+    return entries;
+}
+
+/// A settings file holding foreign keys and the given groups of ours, one per event.
+QByteArray fileWith(const json &entries) {
+    json root = {{"model", "opus"}};
+    for (const auto &[event, group] : entries.items())
+        root["hooks"][event] = json::array({group});
+    return bytesOf(root);
 }
 
 /// A settings file a user might have: foreign keys at every level, foreign hooks, one group that
@@ -147,6 +180,12 @@ private Q_SLOTS:
         QTest::addRow("hooks a list") << QByteArray(R"({"hooks": []})") << true << QByteArray();
         QTest::addRow("hooks null") << QByteArray(R"({"hooks": null})") << true << QByteArray();
         QTest::addRow("broken UTF-8") << QByteArray("{\"a\": \"\xff\"}") << true << QByteArray();
+        QTest::addRow("nested 512 deep") << (QByteArray(R"({"a":)") + QByteArray(511, '[') + QByteArray(511, ']') + "}")
+                                         << false << QByteArray("{}");
+        QTest::addRow("nested 513 deep") << (QByteArray(R"({"a":)") + QByteArray(512, '[') + QByteArray(512, ']') + "}")
+                                         << true << QByteArray();
+        QTest::addRow("brackets in a text do not count")
+            << (QByteArray(R"({"a":")") + QByteArray(600, '[') + "\"}") << false << QByteArray("{}");
     }
     void readingSettings() {
         QFETCH(QByteArray, bytes);
@@ -254,6 +293,99 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Hooks::Failure, (void)Hooks::removeOwn(QByteArray("[1]")));
     }
 
+    void whichLinesAreOfThisInstallation_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<bool>("ours");
+        const QString sock =
+            u"curl -H 'X-Velmorix-Key: %1' --data-binary @- --unix-socket '%2' http://localhost/claude"_s;
+        const QString here = u"/run/user/1000/velmorix/hooks.sock"_s;
+        const QString today = sock.arg(key, here);
+        QTest::addRow("today's line") << today << today << true;
+        QTest::addRow("the port line, our key") << QString::fromStdString(portLine(key)) << today << true;
+        QTest::addRow("our socket, another agent path")
+            << sock.arg(key, here).replace(u"/claude"_s, u"/codex"_s) << today << true;
+        QTest::addRow("the port line, another key") << QString::fromStdString(portLine(oldKey)) << today << false;
+        QTest::addRow("another account's socket")
+            << sock.arg(key, u"/run/user/1001/velmorix/hooks.sock"_s) << today << false;
+        QTest::addRow("another computer's key, same socket") << sock.arg(oldKey, here) << today << false;
+        QTest::addRow("no key after the mark")
+            << u"curl -H 'X-Velmorix-Key:' http://127.0.0.1:47821/claude"_s << today << false;
+        QTest::addRow("socket in double quotes")
+            << u"curl -H 'X-Velmorix-Key: %1' --unix-socket \"%2\" x"_s.arg(key, here) << today << true;
+    }
+    void whichLinesAreOfThisInstallation() {
+        QFETCH(QString, line);
+        QFETCH(QString, today);
+        QFETCH(bool, ours);
+        QCOMPARE(Hooks::ofThisInstallation(line, today), ours);
+    }
+
+    void ourHandlersAgainstTodaysLine_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Hooks::OwnHooks>("expected");
+        using O = Hooks::OwnHooks;
+        const QByteArray current = fileWith(ours(Agent::claude));
+        QTest::addRow("nothing of ours") << bytesOf(userSettings()).replace("X-Velmorix-Key", "X-Other-Key") << O::none;
+        QTest::addRow("empty") << QByteArray("\n") << O::none;
+        QTest::addRow("today's entries") << current << O::current;
+        QTest::addRow("today's entries, reformatted by the agent")
+            << QByteArray::fromStdString(parse(current).dump(4) + "\r\n") << O::current;
+        QTest::addRow("today's entries and foreign ones")
+            << Hooks::merge(bytesOf(userSettings()), Agent::claude, key) << O::current;
+        QTest::addRow("an older line, our key") << fileWith(entriesWith(olderLine(key))) << O::stale;
+        // older unless it is the line this build writes
+        QTest::addRow("the port line, our key") << fileWith(entriesWith(portLine(key)))
+                                                << (portLine(key) == ownCommand(Agent::claude) ? O::current : O::stale);
+        json one = ours(Agent::claude);
+        one["Stop"]["hooks"][0]["command"] = olderLine(key);
+        QTest::addRow("one handler of six older") << fileWith(one) << O::stale;
+        json interrupt = ours(Agent::claude);
+        interrupt["Interrupt"] = ours(Agent::codex)["Interrupt"];
+        interrupt["Interrupt"]["hooks"][0]["command"] = ownCommand(Agent::claude);
+        QTest::addRow("under an event claude has not") << fileWith(interrupt) << O::stale;
+        QTest::addRow("codex's line in claude's file") << fileWith(entriesWith(ownCommand(Agent::codex))) << O::stale;
+        QTest::addRow("another key") << fileWith(entriesWith(portLine(oldKey))) << O::foreign;
+        json mixed = entriesWith(olderLine(key));
+        mixed["Stop"]["hooks"][0]["command"] = portLine(oldKey);
+        QTest::addRow("another key beside an older line of ours") << fileWith(mixed) << O::foreign;
+    }
+    void ourHandlersAgainstTodaysLine() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Hooks::OwnHooks, expected);
+        QCOMPARE(Hooks::ownHooks(bytes, Agent::claude, key), expected);
+    }
+
+    void renewingRewritesOnlyAnOlderLineOfOurs() {
+        // an older line of ours: rewritten to today's, foreign keys kept, the old bytes backed up
+        const QByteArray older = fileWith(entriesWith(olderLine(key)));
+        test::writeFile(settingsPath(), older);
+        QCOMPARE(Hooks::renew(folder, Agent::claude, key), Hooks::OwnHooks::stale);
+        QCOMPARE(test::readFile(settingsPath()), Hooks::merge(older, Agent::claude, key));
+        QCOMPARE_JSON(parse(test::readFile(settingsPath()))["model"], "opus");
+        QCOMPARE(test::readFile(backupPath()), older);
+
+        // today's lines in another layout: no rewrite, no backup
+        QFile::remove(backupPath());
+        const QByteArray reformatted = QByteArray::fromStdString(parse(test::readFile(settingsPath())).dump(8));
+        test::writeFile(settingsPath(), reformatted);
+        QCOMPARE(Hooks::renew(folder, Agent::claude, key), Hooks::OwnHooks::current);
+        QCOMPARE(test::readFile(settingsPath()), reformatted);
+        QVERIFY(!QFileInfo::exists(backupPath()));
+
+        // another installation's: left as they are
+        const QByteArray foreign = fileWith(entriesWith(portLine(oldKey)));
+        test::writeFile(settingsPath(), foreign);
+        QCOMPARE(Hooks::renew(folder, Agent::claude, key), Hooks::OwnHooks::foreign);
+        QCOMPARE(test::readFile(settingsPath()), foreign);
+        QVERIFY(!QFileInfo::exists(backupPath()));
+
+        // no file: none made
+        QFile::remove(settingsPath());
+        QCOMPARE(Hooks::renew(folder, Agent::claude, key), Hooks::OwnHooks::none);
+        QVERIFY(!QFileInfo::exists(settingsPath()));
+    }
+
     void installCreatesAMissingFileOwnerOnlyWithoutBackup() {
         Hooks::install(folder, Agent::claude, key);
         QCOMPARE(test::readFile(settingsPath()), Hooks::merge(std::nullopt, Agent::claude, key));
@@ -269,7 +401,7 @@ private Q_SLOTS:
         QCOMPARE(mode(backupPath()), 0600);
     }
 
-    void installKeepsTheFileAndItsModeAndBacksItUp() {
+    void installReplacesTheFileKeepingItsModeAndBacksItUp() {
         const QByteArray original = bytesOf(userSettings());
         test::writeFile(settingsPath(), original);
         QFile::setPermissions(settingsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -278,7 +410,7 @@ private Q_SLOTS:
         Hooks::install(folder, Agent::claude, key);
         QCOMPARE(test::readFile(settingsPath()), Hooks::merge(original, Agent::claude, key));
         QCOMPARE(mode(settingsPath()), 0644);
-        QCOMPARE(inode(settingsPath()), before); // the same file, rewritten
+        QVERIFY(inode(settingsPath()) != before); // replaced whole, not rewritten in place
         QCOMPARE(test::readFile(backupPath()), original);
         QCOMPARE(mode(backupPath()), 0600);
     }
@@ -305,6 +437,10 @@ private Q_SLOTS:
         QTest::addRow("hooks not an object") << QByteArray(R"({"hooks": "none"})") << true;
         QTest::addRow("comments") << QByteArray("{\n  // keep\n  \"a\": 1\n}\n") << true;
         QTest::addRow("PreToolUse an object") << QByteArray(R"({"hooks": {"PreToolUse": {"matcher": "*"}}})") << false;
+        // writing it back would recurse once per level
+        QTest::addRow("nested 100,000 deep")
+            << (QByteArray(R"({"hooks": {"Stop": )") + QByteArray(100000, '[') + QByteArray(100000, ']') + "}}")
+            << true;
     }
     void unusableFilesAreLeftUntouched() {
         QFETCH(QByteArray, bytes);

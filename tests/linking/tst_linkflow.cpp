@@ -22,6 +22,7 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
+#include <QtTest/QSignalSpy>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
@@ -207,6 +208,40 @@ private Q_SLOTS:
         QCOMPARE(hub.errorText(), QString());
         QVERIFY(hub.linked().isEmpty());
         QCOMPARE(test::readFile(claudeSettings()), QByteArray("[]"));
+    }
+
+    void atStartOlderLinesAreRenewedAndOtherInstallationsNamed() {
+        auto &hub = AgentHub::instance();
+        const QString key = *hub.hookKey();
+        // claude, kept in a folder of its own, holds an older line of ours beside the user's keys
+        const QString kept = home() + u"/conf/claude"_s;
+        QByteArray older = Hooks::merge(QByteArray(R"({"theme": "dark"})"), Agent::claude, key);
+        older.replace("--noproxy '*' ", "");
+        test::writeFile(kept + u"/settings.json"_s, older);
+        linking::rememberFolder(Agent::claude, kept);
+        // codex, in its folder in the home folder, holds another installation's
+        const QByteArray foreign = Hooks::merge(std::nullopt, Agent::codex, QString(48, u'e'));
+        test::writeFile(home() + u"/.codex/hooks.json"_s, foreign);
+        hub.setLinked(Agent::claude, true);
+        hub.setLinked(Agent::codex, true);
+        QSignalSpy named(&hub, &AgentHub::foreignHooksChanged);
+
+        hub.renewHooks();
+        QCOMPARE(test::readFile(kept + u"/settings.json"_s), Hooks::merge(older, Agent::claude, key));
+        QCOMPARE(test::readFile(kept + u"/settings.json.velmorix-backup"_s), older);
+        QCOMPARE(test::readFile(home() + u"/.codex/hooks.json"_s), foreign);
+        QVERIFY(!QFile::exists(home() + u"/.codex/hooks.json.velmorix-backup"_s));
+        QCOMPARE(hub.foreignHooksList(), QStringList{u"codex"_s});
+        QCOMPARE(named.size(), 1);
+        QVERIFY2(hub.errorText().isEmpty() || hub.errorText().startsWith(u"Port "_s), qPrintable(hub.errorText()));
+
+        // connecting it again puts our entries in place of the other installation's
+        platform::fake().folderPicker.answer = home() + u"/.codex"_s;
+        hub.connectAgent(Agent::codex);
+        QVERIFY(hub.foreignHooksList().isEmpty());
+        QVERIFY(test::ownCommand(readJson(home() + u"/.codex/hooks.json"_s), "Stop").contains(key));
+        hub.renewHooks();
+        QVERIFY(hub.foreignHooksList().isEmpty());
     }
 
     void theSetupPromptIsCopiedAsASecretAndLinks() {

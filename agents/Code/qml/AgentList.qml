@@ -3,8 +3,9 @@ import QtQuick
 import Velmorix.Code
 import Velmorix.IslandView
 
-// The agents page: a failed link's message, then the offers to link an agent, the wait for the
-// first session, or the sessions, the most urgent first.
+// The agents page: a failed link's message and the agents whose hooks another installation
+// wrote, then the offers to link an agent, the wait for the first session, or the sessions, the
+// most urgent first.
 Item {
     id: root
 
@@ -13,26 +14,62 @@ Item {
     readonly property var rows: CodeLook.sessionRows()
 
     Column {
+        id: page
         anchors.fill: parent
         spacing: 6
 
-        Text {
-            id: error
-            objectName: "error"
+        Column {
+            id: notices
             width: parent.width
-            visible: root.hub.error !== ""
-            text: root.hub.error
-            textFormat: Text.PlainText
-            font.pixelSize: 11
-            color: CodeLook.coralRed
-            wrapMode: Text.WordWrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
+            spacing: 4
+
+            Text {
+                objectName: "error"
+                width: parent.width
+                visible: root.hub.error !== ""
+                text: root.hub.error
+                textFormat: Text.PlainText
+                font.pixelSize: 11
+                color: CodeLook.coralRed
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+
+            // The hooks in its file carry another key or socket: only connecting again helps.
+            Repeater {
+                model: root.hub.foreignHooks
+                delegate: Row {
+                    id: notice
+                    required property string modelData
+                    width: notices.width
+                    spacing: 8
+                    Text {
+                        objectName: "foreignHooks"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: notice.width - again.width - notice.spacing
+                        text: qsTr("The hooks in %1's settings belong to another Velmorix installation. Connect it again.")
+                              .arg(CodeLook.agentName(notice.modelData))
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        color: CodeLook.amber
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                    }
+                    Pill {
+                        id: again
+                        objectName: "connectAgain"
+                        text: qsTr("Connect")
+                        onClicked: root.hub.connectAgent(notice.modelData)
+                    }
+                }
+            }
         }
 
         Item {
             width: parent.width
-            height: parent.height - (error.visible ? error.height + parent.spacing : 0)
+            height: page.height - (notices.height > 0 ? notices.height + page.spacing : 0)
 
             // Side by side: stacked, the two cards would not fit the tab's height.
             Row {
