@@ -148,6 +148,10 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <source>Drag over an error on the screen. It is copied as a ready prompt. Ctrl+Alt+E</source>
             <translation>Ekrandaki hatanın üstünden sürükle, hazır istem olarak kopyalansın. Ctrl+Alt+E</translation>
         </message>
+        <message>
+            <source>Not available yet</source>
+            <translation>Henüz kullanılamıyor</translation>
+        </message>
     </context>
     <context>
         <name>GearButton</name>
@@ -218,6 +222,10 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>That isn't the %1 folder.</source>
             <translation>Bu, %1 klasörü değil.</translation>
+        </message>
+        <message>
+            <source>There is no %1 folder yet. %2 makes it the first time it runs: start it once, then press Connect.</source>
+            <translation>%1 klasörü henüz yok. %2 onu ilk çalıştığında oluşturur: bir kez başlat, sonra Bağla'ya bas.</translation>
         </message>
     </context>
     <context>
@@ -349,6 +357,10 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Velmorix Settings</source>
             <translation>Velmorix Ayarları</translation>
+        </message>
+        <message>
+            <source>Not available yet</source>
+            <translation>Henüz kullanılamıyor</translation>
         </message>
     </context>
     <context>

@@ -77,13 +77,15 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "text.viewfinder"
                 text: qsTr("Catch an error")
+                enabled: ScreenText.built
                 onClicked: ScreenText.start(true)
 
                 HoverHandler {
                     id: catchHover
                 }
                 C.ToolTip.visible: catchHover.hovered
-                C.ToolTip.text: qsTr("Drag over an error on the screen. It is copied as a ready prompt. Ctrl+Alt+E")
+                C.ToolTip.text: ScreenText.built ? qsTr("Drag over an error on the screen. It is copied as a ready prompt. Ctrl+Alt+E")
+                                                 : qsTr("Not available yet")
                 C.ToolTip.delay: 700
             }
         }
