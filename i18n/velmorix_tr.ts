@@ -321,6 +321,25 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>TextRecognition</name>
+        <message>
+            <source>Text recognition is not installed.</source>
+            <translation>Metin tanıma kurulu değil.</translation>
+        </message>
+        <message>
+            <source>The image is empty.</source>
+            <translation>Görüntü boş.</translation>
+        </message>
+        <message>
+            <source>Text recognition could not load its language data (%1).</source>
+            <translation>Metin tanıma dil verilerini yükleyemedi (%1).</translation>
+        </message>
+        <message>
+            <source>Text recognition failed.</source>
+            <translation>Metin tanıma başarısız oldu.</translation>
+        </message>
+    </context>
+    <context>
         <name>velmorix::AppDelegate</name>
         <message>
             <source>Velmorix lives up here</source>
