@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Arguments for the program `make run` or `make demo` starts: make demo ARGS="--state timer".
+ARGS ?=
 
 .PHONY: deps configure build run test bench demo clean lupdate
 
@@ -15,16 +17,16 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	bash scripts/run $(BUILD)/app/velmorix
+	bash scripts/run $(BUILD)/app/velmorix $(ARGS)
 
 # Desktop tests run against real peers (X server, buses, tray, keyring) under a loaded machine;
 # a test that fails is run once more before the run counts as failed.
 test: build
 	cd $(BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) -LE bench
 
-# The island's views on canned data (see demo/main.cpp for its options and keys).
+# The island's views on canned data; `make demo ARGS=--help` lists its options and keys.
 demo: build
-	bash scripts/run $(BUILD)/demo/velmorix-demo
+	bash scripts/run $(BUILD)/demo/velmorix-demo $(ARGS)
 
 bench: build
 	cd $(BUILD) && ctest --output-on-failure -L bench -V

@@ -28,6 +28,7 @@
 #include "updates.h"
 
 #include "platform/clock.h"
+#include "platform/tray.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtDBus/QDBusAbstractAdaptor>
@@ -138,22 +139,21 @@ bool AppDelegate::startUp() {
     m_mainMenu = std::make_unique<MainMenu>();
     qApp->installEventFilter(this); // Ctrl+Q also in windows that are not widgets (the island)
 
+    // The item is made once the desktop has a tray to show it in: Qt chooses how it talks to
+    // the tray once per process, when the first item is made, and an item made before any tray
+    // runs would never appear.
     step(u"statusItem"_s);
-    m_item = std::make_unique<QSystemTrayIcon>(statusImage());
-    m_item->setToolTip(u"Velmorix"_s);
-    // Trays that send a plain click instead of opening the menu get the menu's first row.
-    connect(m_item.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            reopen();
-    });
+    auto &tray = platform::trayHost();
+    connect(&tray, &platform::TrayHost::changed, this, &AppDelegate::showStatusItem);
+    tray.watch();
 
     step(u"statusMenu"_s);
     m_statusMenu = std::make_unique<QMenu>();
+    m_statusMenu->setToolTipsVisible(true); // the rows that are not available yet say so
     connect(m_statusMenu.get(), &QMenu::aboutToShow, this, &AppDelegate::fillStatusMenu);
-    m_item->setContextMenu(m_statusMenu.get());
     // A tray host may read the menu without announcing that it opens it: keep it filled.
     fillStatusMenu();
-    m_item->show();
+    showStatusItem();
 
     step(u"Prefs"_s);
     auto &prefs = Prefs::instance();
@@ -210,6 +210,26 @@ bool AppDelegate::startUp() {
     return true;
 }
 
+void AppDelegate::showStatusItem() {
+    if (!m_statusMenu || !platform::trayHost().present())
+        return;
+    if (m_item) {
+        // A tray that restarted does not know the item, and Qt does not always tell it again.
+        m_item->hide();
+        m_item->show();
+        return;
+    }
+    m_item = std::make_unique<QSystemTrayIcon>(statusImage());
+    m_item->setToolTip(u"Velmorix"_s);
+    // Trays that send a plain click instead of opening the menu get the menu's first row.
+    connect(m_item.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            reopen();
+    });
+    m_item->setContextMenu(m_statusMenu.get());
+    m_item->show();
+}
+
 bool AppDelegate::welcomeScheduled() const { return m_welcome && m_welcome->isActive(); }
 
 void AppDelegate::showWelcome() {
@@ -224,11 +244,18 @@ void AppDelegate::fillStatusMenu() {
     if (!m_statusMenu)
         return;
     m_statusMenu->clear();
+    // A row whose feature is not there yet keeps its place, disabled, and says so.
+    const auto offer = [this](QAction *row, bool built) {
+        row->setEnabled(built);
+        if (!built)
+            row->setToolTip(tr("Not available yet"));
+    };
     m_statusMenu->addAction(tr("Open Velmorix"), this, &AppDelegate::reopen);
-    m_statusMenu->addAction(tr("Talk to the assistant"), this, [] { toggleListening(); });
-    m_statusMenu->addAction(tr("Text from the screen"), this, [] { ScreenText::instance().start(false); });
+    offer(m_statusMenu->addAction(tr("Talk to the assistant"), this, [] { toggleListening(); }), Assistant::built);
+    offer(m_statusMenu->addAction(tr("Text from the screen"), this, [] { ScreenText::instance().start(false); }),
+          ScreenText::built);
     m_statusMenu->addAction(tr("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this, &AppDelegate::showSettings);
-    m_statusMenu->addAction(tr("Check for updates…"), this, &AppDelegate::checkForUpdates);
+    offer(m_statusMenu->addAction(tr("Check for updates…"), this, &AppDelegate::checkForUpdates), Updates::built);
     m_statusMenu->addSeparator();
     m_statusMenu->addAction(tr("Quit Velmorix"), QKeySequence(Qt::CTRL | Qt::Key_Q), qApp, &QCoreApplication::quit,
                             Qt::QueuedConnection);

@@ -50,6 +50,7 @@ public:
     /// Rebuilds the status menu in the current language.
     void fillStatusMenu();
     [[nodiscard]] QMenu *statusMenu() const { return m_statusMenu.get(); }
+    /// The status item; none until the desktop has a tray to show it in.
     [[nodiscard]] QSystemTrayIcon *statusItem() const { return m_item.get(); }
     [[nodiscard]] MainMenu *mainMenu() const { return m_mainMenu.get(); }
     [[nodiscard]] SettingsWindow *settingsWindow() const { return m_settings.get(); }
@@ -59,6 +60,9 @@ protected:
 
 private:
     bool claimSession();
+    /// Makes the status item with its menu once a tray is there, and shows it again to a tray
+    /// that has come back.
+    void showStatusItem();
     void step(const QString &name) { m_steps.push_back(name); }
     void showWelcome();
     void writeQuitSaves();

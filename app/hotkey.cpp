@@ -1,6 +1,7 @@
 #include "hotkey.h"
 
 #include "appdelegate.h"
+#include "assistant.h"
 #include "islandcontroller.h"
 #include "prefs.h"
 #include "screentext.h"
@@ -14,12 +15,12 @@ HotKey::HotKey() { connect(&Prefs::instance(), &Prefs::hotkeyChanged, this, &Hot
 
 const std::array<HotKey::Entry, 6> &HotKey::table() {
     static const std::array<Entry, 6> entries{{
-        {1, QKeyCombination(Qt::AltModifier, Qt::Key_Space)},
-        {2, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_V)},
-        {3, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_T)},
-        {4, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_A)},
-        {5, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_E)},
-        {6, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_G)},
+        {1, QKeyCombination(Qt::AltModifier, Qt::Key_Space), true},
+        {2, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_V), true},
+        {3, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_T), ScreenText::built},
+        {4, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_A), Assistant::built},
+        {5, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_E), ScreenText::built},
+        {6, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_G), TermCenter::built},
     }};
     return entries;
 }
@@ -36,7 +37,7 @@ void HotKey::registerKeys() {
         connect(&keys, &platform::GlobalKeys::pressed, this, &HotKey::handleEvent);
     }
     for (const Entry &e : table())
-        if (keys.grab(e.id, e.keys))
+        if (e.built && keys.grab(e.id, e.keys))
             m_refs.push_back(e.id);
 }
 

@@ -19,14 +19,16 @@ public:
     struct Entry {
         int id;
         QKeyCombination keys;
+        /// What the combination runs exists; one that does not is never taken from the desktop.
+        bool built;
     };
     /// The combinations in registration order: Alt+Space the search tab, Ctrl+Alt+V the
     /// clipboard tab, Ctrl+Alt+T screen text to the text tool, Ctrl+Alt+A the assistant,
     /// Ctrl+Alt+E screen text as a fix-this-error prompt, Ctrl+Alt+G the waiting terminal.
     static const std::array<Entry, 6> &table();
 
-    /// Gives back every combination held, then, while "hotkey" is on, takes each of the table;
-    /// a combination another program holds is left out without a message.
+    /// Gives back every combination held, then, while "hotkey" is on, takes each built one of
+    /// the table; a combination another program holds is left out without a message.
     void registerKeys();
     /// Runs the action of `id` on the main thread later; ids outside 1…6 are ignored.
     void handleEvent(int id);

@@ -29,6 +29,10 @@ class Assistant : public QObject {
     Q_PROPERTY(QString brain READ brainName NOTIFY changed)
     VELMORIX_SINGLETON(Assistant)
 public:
+    /// The assistant can listen and answer. While it cannot, "Talk to the assistant" and its hot
+    /// key stay disabled or are not grabbed.
+    static constexpr bool built = false;
+
     enum class State { idle, listening, thinking, speaking };
     Q_ENUM(State)
 

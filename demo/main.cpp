@@ -3,7 +3,10 @@
 // temporary folder, never to the user's own.
 //
 //   velmorix-demo [--state closed|music|timer|badge|agents|terminal|popup|popup-plain|nudge|open]
-//                 [--tab TAB] [--notch] [--palette ID] [--no-glass] [--still] [--turkish]
+//                 [--tab TAB] [--notch] [--palette ID] [--no-glass] [--still] [--turkish] [--no-clock]
+//
+// (`make demo ARGS="--state timer"` passes the options on.) --help and a wrong option are
+// answered without a display.
 //
 // Keys: 0 nothing, 1 music, 2 countdown, 3 badge, 4 an agent waiting, 5 popup with an action,
 // 6 popup without one, 7 health card, 8 a finished terminal, O open or close, Left/Right the previous or next tab, N
@@ -19,6 +22,7 @@
 #include "prefs.h"
 
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -30,11 +34,70 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
+#include <cstdio>
+#include <optional>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// What --state can show, in the order of the keys 0 to 8, then the open island.
+const QStringList kStates{u"closed"_s,   u"music"_s, u"timer"_s,       u"badge"_s, u"agents"_s,
+                          u"terminal"_s, u"popup"_s, u"popup-plain"_s, u"nudge"_s, u"open"_s};
+
+struct Options {
+    QString state;
+    QString tab;
+    QString palette;
+    bool notch = false;
+    bool glass = true;
+    bool still = false;
+    bool turkish = false;
+    bool clock = true;
+};
+
+/// Reads the options with a plain application object, before any window system is reached;
+/// none when the program is to end with `code` (after --help, or a wrong option).
+std::optional<Options> readOptions(int &argc, char **argv, int &code) {
+    QCoreApplication reader(argc, argv);
+    QCoreApplication::setApplicationName(u"velmorix-demo"_s);
+    QCommandLineParser args;
+    args.setApplicationDescription(u"The island's views on canned data.\n\nKeys: 0 nothing, 1 music, 2 countdown, "
+                                   "3 badge, 4 an agent waiting, 5 popup with an action, 6 popup without one, "
+                                   "7 health card, 8 a finished terminal, O open or close, Left/Right the previous "
+                                   "or next tab, N notch on or off, P the next palette, Q quit."_s);
+    args.addHelpOption();
+    args.addOption({u"state"_s, u"What the island shows: "_s + kStates.join(u", "_s) + u"."_s, u"state"_s, u"music"_s});
+    args.addOption({u"tab"_s, u"The open island's tab: "_s + tabs::rawValues(tabs::all()).join(u", "_s) + u"."_s,
+                    u"tab"_s, u"home"_s});
+    args.addOption({u"notch"_s, u"Draw the island around a 180 by 32 notch."_s});
+    QStringList palettes;
+    for (const Palette &p : Palette::all())
+        palettes << p.id;
+    args.addOption({u"palette"_s, u"The colour palette: "_s + palettes.join(u", "_s) + u"."_s, u"id"_s, u"ocean"_s});
+    args.addOption({u"no-glass"_s, u"Turn the glass look off."_s});
+    args.addOption({u"still"_s, u"Reduce motion."_s});
+    args.addOption({u"turkish"_s, u"Texts in Turkish."_s});
+    args.addOption({u"no-clock"_s, u"No clock on the closed island."_s});
+    args.process(reader); // --help and unknown options end here
+
+    Options o{args.value(u"state"_s),     args.value(u"tab"_s),   args.value(u"palette"_s), args.isSet(u"notch"_s),
+              !args.isSet(u"no-glass"_s), args.isSet(u"still"_s), args.isSet(u"turkish"_s), !args.isSet(u"no-clock"_s)};
+    QString wrong;
+    if (!kStates.contains(o.state))
+        wrong = u"no state \"%1\"; one of: %2"_s.arg(o.state, kStates.join(u", "_s));
+    else if (!tabs::fromRaw(o.tab))
+        wrong = u"no tab \"%1\"; one of: %2"_s.arg(o.tab, tabs::rawValues(tabs::all()).join(u", "_s));
+    else if (!palettes.contains(o.palette))
+        wrong = u"no palette \"%1\"; one of: %2"_s.arg(o.palette, palettes.join(u", "_s));
+    if (!wrong.isEmpty()) {
+        fprintf(stderr, "velmorix-demo: %s\n", qPrintable(wrong));
+        code = 2;
+        return std::nullopt;
+    }
+    return o;
+}
 
 /// A canned album cover: a painted gradient with a sun, written once into the cache folder.
 QUrl cannedArt() {
@@ -150,6 +213,10 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
+    int code = 0;
+    const std::optional<Options> options = readOptions(argc, argv, code);
+    if (!options)
+        return code;
     QTemporaryDir home;
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(name, (home.path() + u'/' + QString::fromLatin1(name)).toLocal8Bit());
@@ -157,25 +224,12 @@ int main(int argc, char **argv) {
     QGuiApplication::setApplicationName(u"velmorix-demo"_s);
     auto &fakes = platform::installFake();
 
-    QCommandLineParser args;
-    args.setApplicationDescription(u"The island's views on canned data."_s);
-    args.addHelpOption();
-    args.addOption({u"state"_s, u"What the island shows."_s, u"state"_s, u"music"_s});
-    args.addOption({u"tab"_s, u"The open island's tab."_s, u"tab"_s, u"home"_s});
-    args.addOption({u"notch"_s, u"Draw the island around a 180 by 32 notch."_s});
-    args.addOption({u"palette"_s, u"The colour palette."_s, u"id"_s, u"ocean"_s});
-    args.addOption({u"no-glass"_s, u"Turn the glass look off."_s});
-    args.addOption({u"still"_s, u"Reduce motion."_s});
-    args.addOption({u"turkish"_s, u"Texts in Turkish."_s});
-    args.addOption({u"no-clock"_s, u"No clock on the closed island."_s});
-    args.process(app);
-
     auto &prefs = Prefs::instance();
-    prefs.setLanguage(args.isSet(u"turkish"_s) ? u"tr"_s : u"en"_s);
-    prefs.setPalette(args.value(u"palette"_s));
-    prefs.setGlass(!args.isSet(u"no-glass"_s));
-    prefs.setShowClock(!args.isSet(u"no-clock"_s));
-    fakes.accessibility.set(args.isSet(u"still"_s), false);
+    prefs.setLanguage(options->turkish ? u"tr"_s : u"en"_s);
+    prefs.setPalette(options->palette);
+    prefs.setGlass(options->glass);
+    prefs.setShowClock(options->clock);
+    fakes.accessibility.set(options->still, false);
 
     MusicCenter::instance().setSong(u"Golden Hour Drive"_s, u"The Velvet Skies"_s, cannedArt());
 
@@ -202,10 +256,10 @@ int main(int argc, char **argv) {
         return 1;
 
     Demo demo(view);
-    demo.setNotch(args.isSet(u"notch"_s));
-    if (const auto t = tabs::fromRaw(args.value(u"tab"_s)))
+    demo.setNotch(options->notch);
+    if (const auto t = tabs::fromRaw(options->tab))
         island.setTab(*t);
-    const QString state = args.value(u"state"_s);
+    const QString &state = options->state;
     demo.state(state == u"open"_s ? u"music"_s : state);
     if (state == u"open"_s)
         island.setOpen(true, springs::none);

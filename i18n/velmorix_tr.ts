@@ -164,6 +164,10 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <source>Drag over an error on the screen. It is copied as a ready prompt. Ctrl+Alt+E</source>
             <translation>Ekrandaki hatanın üstünden sürükle, hazır istem olarak kopyalansın. Ctrl+Alt+E</translation>
         </message>
+        <message>
+            <source>Not available yet</source>
+            <translation>Henüz kullanılamıyor</translation>
+        </message>
     </context>
     <context>
         <name>GearButton</name>
@@ -246,6 +250,10 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>That isn't the %1 folder.</source>
             <translation>Bu, %1 klasörü değil.</translation>
+        </message>
+        <message>
+            <source>There is no %1 folder yet. %2 makes it the first time it runs: start it once, then press Connect.</source>
+            <translation>%1 klasörü henüz yok. %2 onu ilk çalıştığında oluşturur: bir kez başlat, sonra Bağla'ya bas.</translation>
         </message>
     </context>
     <context>
@@ -341,6 +349,25 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>TextRecognition</name>
+        <message>
+            <source>Text recognition is not installed.</source>
+            <translation>Metin tanıma kurulu değil.</translation>
+        </message>
+        <message>
+            <source>The image is empty.</source>
+            <translation>Görüntü boş.</translation>
+        </message>
+        <message>
+            <source>Text recognition could not load its language data (%1).</source>
+            <translation>Metin tanıma dil verilerini yükleyemedi (%1).</translation>
+        </message>
+        <message>
+            <source>Text recognition failed.</source>
+            <translation>Metin tanıma başarısız oldu.</translation>
+        </message>
+    </context>
+    <context>
         <name>velmorix::AppDelegate</name>
         <message>
             <source>Velmorix lives up here</source>
@@ -377,6 +404,10 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Velmorix Settings</source>
             <translation>Velmorix Ayarları</translation>
+        </message>
+        <message>
+            <source>Not available yet</source>
+            <translation>Henüz kullanılamıyor</translation>
         </message>
     </context>
     <context>

@@ -3,11 +3,21 @@
 
 #include "platform.h"
 
+#include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
 #include <optional>
 
 namespace velmorix::platform {
+
+/// Why recognition could not run; the texts the user reads are made from it above this layer.
+struct RecognitionFailure {
+    enum class Kind { notInstalled, emptyImage, noLanguageData, failed };
+    Kind kind = Kind::failed;
+    /// For missing language data: the data sets asked for ("eng+tur").
+    QString detail;
+    bool operator==(const RecognitionFailure &) const = default;
+};
 
 class TextRecognizer {
 public:
@@ -16,7 +26,7 @@ public:
     /// in the given order of preference. Blocks until recognition ends; safe on any thread. None
     /// when recognition could not run, with the reason in `failure`.
     [[nodiscard]] virtual std::optional<QStringList> recognize(const QImage &image, const QStringList &languages,
-                                                               QString &failure) const = 0;
+                                                               RecognitionFailure &failure) const = 0;
 };
 
 inline TextRecognizer &textRecognizer() { return current().get<TextRecognizer>(); }

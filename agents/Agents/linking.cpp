@@ -50,6 +50,12 @@ QString wrongFolderText(Agent agent) {
     return QCoreApplication::translate("Linking", "That isn't the %1 folder.").arg(Hooks::folderName(agent));
 }
 
+QString noFolderYetText(Agent agent) {
+    return QCoreApplication::translate("Linking", "There is no %1 folder yet. %2 makes it the first time it runs: "
+                                                  "start it once, then press Connect.")
+        .arg(Hooks::folderName(agent), agents::displayName(agent));
+}
+
 QString setupPrompt(Agent agent, const QString &key) {
     QString entries;
     try {
@@ -106,6 +112,12 @@ QString keyLostText() { return Hooks::KeyError().errorDescription(); }
 
 std::optional<QString> AgentHub::pickFolder(Agent agent) {
     IslandController::instance().close();
+    // The dialog would open somewhere else and tell the user to just press Connect there.
+    if (!QFileInfo(linking::configFolder(agent)).isDir()) {
+        setError(linking::noFolderYetText(agent));
+        IslandController::instance().open(Tab::code, false);
+        return std::nullopt;
+    }
     const std::optional<QString> folder = platform::folderPicker().pick(linking::folderRequest(agent));
     if (!folder)
         return std::nullopt;

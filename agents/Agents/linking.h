@@ -24,6 +24,9 @@ namespace velmorix::linking {
 [[nodiscard]] bool isAgentFolder(Agent agent, const QString &folder);
 /// The error shown for a folder that will not do.
 [[nodiscard]] QString wrongFolderText(Agent agent);
+/// The error shown, in place of the folder dialog, while the agent's folder does not exist: the
+/// agent makes it the first time it runs.
+[[nodiscard]] QString noFolderYetText(Agent agent);
 
 /// The request, addressed to the agent itself, to merge our entries into its settings file: the
 /// entries as a JSON code block. Empty JSON text when the entries cannot be made (no valid key).

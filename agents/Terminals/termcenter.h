@@ -47,6 +47,10 @@ class TermCenter : public QObject {
     Q_PROPERTY(QStringList unseen READ unseen NOTIFY unseenChanged)
     VELMORIX_SINGLETON(TermCenter)
 public:
+    /// The tracker lists terminal tabs and brings them forward. While it does not, the hot key of
+    /// the waiting terminal is not grabbed.
+    static constexpr bool built = false;
+
     [[nodiscard]] const QList<Term> &items() const { return m_items; }
     /// `items` for QML (a list of value types reaches QML 6.4 only as variants).
     [[nodiscard]] QVariantList itemList() const;

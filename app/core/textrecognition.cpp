@@ -4,6 +4,7 @@
 #include "platform/ocr.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFutureWatcher>
 
 namespace velmorix {
@@ -15,11 +16,27 @@ QStringList preferredLanguages() {
                             : QStringList{QStringLiteral("en"), QStringLiteral("tr")};
 }
 
+QString failureText(const platform::RecognitionFailure &failure) {
+    using Kind = platform::RecognitionFailure::Kind;
+    switch (failure.kind) {
+    case Kind::notInstalled:
+        return QCoreApplication::translate("TextRecognition", "Text recognition is not installed.");
+    case Kind::emptyImage:
+        return QCoreApplication::translate("TextRecognition", "The image is empty.");
+    case Kind::noLanguageData:
+        return QCoreApplication::translate("TextRecognition", "Text recognition could not load its language data (%1).")
+            .arg(failure.detail);
+    case Kind::failed:
+        break;
+    }
+    return QCoreApplication::translate("TextRecognition", "Text recognition failed.");
+}
+
 RecognizedText recognizeWith(const QImage &image, const QStringList &languages) {
-    QString failure;
+    platform::RecognitionFailure failure;
     const auto lines = platform::textRecognizer().recognize(image, languages, failure);
     if (!lines)
-        return {QString(), failure.isEmpty() ? QStringLiteral("Text recognition failed.") : failure};
+        return {QString(), failureText(failure)};
     return {lines->join(u'\n'), QString()};
 }
 

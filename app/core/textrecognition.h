@@ -13,7 +13,7 @@ namespace velmorix {
 /// The text of an image, or why it could not be read.
 struct RecognizedText {
     QString text;    ///< one recognised line per line, joined with "\n", no trailing line feed
-    QString failure; ///< empty on success
+    QString failure; ///< empty on success; said in the interface language
     [[nodiscard]] bool ok() const { return failure.isEmpty(); }
     bool operator==(const RecognizedText &) const = default;
 };

@@ -45,8 +45,14 @@ std::optional<qsizetype> startScreen(const QList<ScreenInfo> &screens, int mainI
 }
 
 std::optional<qsizetype> screenAt(const QList<ScreenInfo> &screens, const QPointF &point) {
+    // A screen's pixel rows run from its top edge down to just above its bottom edge; in y-up
+    // points that takes in the top edge and leaves out the bottom one (the row there belongs to
+    // a screen below).
+    const auto onScreen = [&point](const QRectF &f) {
+        return point.x() >= f.left() && point.x() < f.right() && point.y() > f.top() && point.y() <= f.bottom();
+    };
     for (qsizetype i = 0; i < screens.size(); ++i)
-        if (contains(screens[i].frame, point))
+        if (onScreen(screens[i].frame))
             return i;
     return std::nullopt;
 }

@@ -50,7 +50,8 @@ struct Measure {
 [[nodiscard]] bool contains(const QRectF &rect, const QPointF &point);
 /// The screen to start on: the first with a camera housing, else the main one.
 [[nodiscard]] std::optional<qsizetype> startScreen(const QList<ScreenInfo> &screens, int mainIndex);
-/// The first screen whose frame contains the point.
+/// The first screen whose frame contains the point: its top edge included (the top row of
+/// pixels), its bottom edge not.
 [[nodiscard]] std::optional<qsizetype> screenAt(const QList<ScreenInfo> &screens, const QPointF &point);
 
 /// The window system's displays described in y-up points (the main display's top is the

@@ -5,17 +5,17 @@
 
 namespace velmorix::platform {
 
-/// Recognition scripted by a test: gives `lines` (or fails with `failure`) and remembers the
+/// Recognition scripted by a test: gives `lines` (or fails as `fails` says) and remembers the
 /// languages it was asked for.
 class FakeTextRecognizer final : public TextRecognizer {
 public:
     [[nodiscard]] std::optional<QStringList> recognize(const QImage &, const QStringList &languages,
-                                                       QString &failure) const override {
+                                                       RecognitionFailure &failure) const override {
         QMutexLocker lock(&m_mutex);
         asked = languages;
         ++calls;
-        if (!fails.isEmpty()) {
-            failure = fails;
+        if (fails) {
+            failure = *fails;
             return std::nullopt;
         }
         return lines;
@@ -23,12 +23,12 @@ public:
     void reset() {
         QMutexLocker lock(&m_mutex);
         lines.clear();
-        fails.clear();
+        fails.reset();
         asked.clear();
         calls = 0;
     }
     QStringList lines;
-    QString fails;
+    std::optional<RecognitionFailure> fails;
     mutable QStringList asked;
     mutable int calls = 0;
 

@@ -70,9 +70,10 @@ void Fake::reset() {
     system.reset();
     // island
     island().reset();
-    // start-up: text recognition, hot keys
+    // start-up: text recognition, hot keys, the tray
     ocr.reset();
     keys.reset();
+    tray.reset();
     // agents
     keyring.reset();
     sounds.reset();
@@ -94,9 +95,10 @@ Fake &installFake() {
     auto &system = p->set<System>(std::make_unique<FakeSystem>());
     // island
     auto &island = installIslandFakes(*p);
-    // start-up: text recognition, hot keys
+    // start-up: text recognition, hot keys, the tray
     auto &ocr = p->set<TextRecognizer>(std::make_unique<FakeTextRecognizer>());
     auto &keys = p->set<GlobalKeys>(std::make_unique<FakeGlobalKeys>());
+    auto &tray = p->set<TrayHost>(std::make_unique<FakeTrayHost>());
     // agents
     auto &keyring = p->set<Keyring>(std::make_unique<FakeKeyring>());
     auto &sounds = p->set<Sounds>(std::make_unique<FakeSounds>());
@@ -105,7 +107,7 @@ Fake &installFake() {
     // views: reduce motion and transparency
     auto &accessibility = p->set<Accessibility>(std::make_unique<FakeAccessibility>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr, keys, keyring, sounds, folderPicker, accessibility};
+    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility};
     // island
     g_fake->islandFakes = &island;
     return *g_fake;

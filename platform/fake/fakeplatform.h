@@ -7,9 +7,10 @@
 #include "platform/system.h"
 // island
 #include "platform/fake/fakeisland.h"
-// start-up: text recognition, hot keys
+// start-up: text recognition, hot keys, the tray
 #include "fakeglobalkeys.h"
 #include "fakeocr.h"
+#include "faketrayhost.h"
 // agents
 #include "platform/keyring.h"
 #include "platform/sounds.h"
@@ -87,9 +88,10 @@ public:
 struct Fake {
     FakeClock &clock;
     FakeSystem &system;
-    // start-up: text recognition, hot keys
+    // start-up: text recognition, hot keys, the tray
     FakeTextRecognizer &ocr;
     FakeGlobalKeys &keys;
+    FakeTrayHost &tray;
     // agents
     FakeKeyring &keyring;
     FakeSounds &sounds;

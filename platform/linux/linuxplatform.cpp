@@ -5,7 +5,8 @@
 // island
 #include "linuxisland.h"
 #include "platform/clock.h"
-// start-up: text recognition, hot keys
+// start-up: text recognition, hot keys, the tray
+#include "linuxtrayhost.h"
 #include "tesseractrecognizer.h"
 #include "xcbglobalkeys.h"
 // agents
@@ -22,9 +23,10 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<System>(std::make_unique<LinuxSystem>());
     // island
     registerIslandServices(*p);
-    // start-up: text recognition, hot keys
+    // start-up: text recognition, hot keys, the tray
     p->set<TextRecognizer>(std::make_unique<TesseractRecognizer>());
     p->set<GlobalKeys>(std::make_unique<XcbGlobalKeys>());
+    p->set<TrayHost>(std::make_unique<LinuxTrayHost>());
     // agents
     p->set<Keyring>(std::make_unique<SecretKeyring>());
     p->set<Sounds>(std::make_unique<ThemeSounds>());

@@ -1,6 +1,8 @@
 // The Tesseract engine, built as a module of its own that the recognizer loads on first use:
 // the library and the image and network libraries it brings add several megabytes to a process
 // that never reads an image.
+#include "platform/ocr.h"
+
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
 #include <memory>
@@ -49,20 +51,20 @@ tesseract::TessBaseAPI *engineFor(const std::string &languages) {
 
 } // namespace
 
-/// Reads the text lines of `image` in the languages given ("tr", "en"), blank lines left out;
-/// false with the reason in `failure` when recognition could not run.
-extern "C" Q_DECL_EXPORT bool velmorix_tesseract_recognize(const QImage &image, const QStringList &languages,
-                                                           QStringList &lines, QString &failure) {
-    if (image.isNull() || image.width() < 1 || image.height() < 1) {
-        failure = QStringLiteral("The image is empty.");
-        return false;
-    }
+/// Reads the text lines of `image` in the languages given ("tr", "en"), blank lines left out.
+/// Answers 0 when it read the image, else why not: RecognitionFailure::Kind + 1 (the data sets
+/// asked for in `detail` when they could not be loaded).
+extern "C" Q_DECL_EXPORT int velmorix_tesseract_recognize(const QImage &image, const QStringList &languages,
+                                                          QStringList &lines, QString &detail) {
+    using Kind = velmorix::platform::RecognitionFailure::Kind;
+    const auto failed = [](Kind kind) { return int(kind) + 1; };
+    if (image.isNull() || image.width() < 1 || image.height() < 1)
+        return failed(Kind::emptyImage);
     const std::string langs = tesseractLanguages(languages);
     tesseract::TessBaseAPI *api = engineFor(langs);
     if (!api) {
-        failure = QStringLiteral("Text recognition could not load its language data (%1).")
-                      .arg(QString::fromStdString(langs));
-        return false;
+        detail = QString::fromStdString(langs);
+        return failed(Kind::noLanguageData);
     }
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     api->SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
@@ -70,8 +72,7 @@ extern "C" Q_DECL_EXPORT bool velmorix_tesseract_recognize(const QImage &image, 
     api->SetSourceResolution(dpi >= 70 ? dpi : 70);
     if (api->Recognize(nullptr) != 0) {
         api->Clear();
-        failure = QStringLiteral("Text recognition failed.");
-        return false;
+        return failed(Kind::failed);
     }
     lines.clear();
     std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
@@ -88,5 +89,5 @@ extern "C" Q_DECL_EXPORT bool velmorix_tesseract_recognize(const QImage &image, 
         } while (it->Next(tesseract::RIL_TEXTLINE));
     }
     api->Clear();
-    return true;
+    return 0;
 }

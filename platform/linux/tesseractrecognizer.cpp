@@ -8,7 +8,8 @@ namespace velmorix::platform {
 
 namespace {
 
-using Recognize = bool (*)(const QImage &, const QStringList &, QStringList &, QString &);
+// The engine's answer: 0 read, else the failure's kind + 1, with the data sets in `detail`.
+using Recognize = int (*)(const QImage &, const QStringList &, QStringList &, QString &);
 
 /// The engine module, loaded once on first use: beside the build's libraries, else in the "lib"
 /// folder next to the executable's folder.
@@ -29,15 +30,18 @@ Recognize engine() {
 } // namespace
 
 std::optional<QStringList> TesseractRecognizer::recognize(const QImage &image, const QStringList &languages,
-                                                          QString &failure) const {
+                                                          RecognitionFailure &failure) const {
     const Recognize recognize = engine();
     if (!recognize) {
-        failure = QStringLiteral("Text recognition is not installed.");
+        failure = {RecognitionFailure::Kind::notInstalled, {}};
         return std::nullopt;
     }
     QStringList lines;
-    if (!recognize(image, languages, lines, failure))
+    QString detail;
+    if (const int outcome = recognize(image, languages, lines, detail); outcome != 0) {
+        failure = {RecognitionFailure::Kind(outcome - 1), detail};
         return std::nullopt;
+    }
     return lines;
 }
 

@@ -7,7 +7,7 @@ namespace velmorix::platform {
 class TesseractRecognizer final : public TextRecognizer {
 public:
     [[nodiscard]] std::optional<QStringList> recognize(const QImage &image, const QStringList &languages,
-                                                       QString &failure) const override;
+                                                       RecognitionFailure &failure) const override;
 };
 
 } // namespace velmorix::platform

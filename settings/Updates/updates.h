@@ -17,6 +17,9 @@ class Updates : public QObject {
     Q_PROPERTY(QString ready READ readyText NOTIFY readyChanged)
     VELMORIX_SINGLETON(Updates)
 public:
+    /// There is an updater to ask. While there is none, "Check for updates…" stays disabled.
+    static constexpr bool built = false;
+
     /// The version of an update that waits to be installed; none when none waits.
     [[nodiscard]] const std::optional<QString> &ready() const { return m_ready; }
     /// `ready` for QML: empty when none waits.

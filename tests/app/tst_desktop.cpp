@@ -1,94 +1,35 @@
 // Start-up against the real desktop: a private X server with a window manager, a session bus
 // and a StatusNotifierItem watcher. The status item registers and its menu reads over D-Bus in
-// the current language; the hot keys are real X11 grabs pressed through XTest; a second launch
-// hands over to the running Velmorix and ends.
+// the current language; the hot keys are real X11 grabs pressed through XTest, and those with
+// nothing behind them yet stay with the desktop; a second launch hands over to the running
+// Velmorix and ends.
 #include "testmain.h"
 
 #include "appdelegate.h"
+#include "assistant.h"
 #include "hotkey.h"
 #include "island.h"
 #include "islandcontroller.h"
 #include "json.h"
 #include "platform/linux/linuxplatform.h"
 #include "prefs.h"
+#include "screentext.h"
 #include "settingswindow.h"
 #include "startupsteps.h"
+#include "statusitems.h"
+#include "updates.h"
 
 #include <QtCore/QProcess>
-#include <QtDBus/QDBusArgument>
-#include <QtDBus/QDBusConnection>
-#include <QtDBus/QDBusConnectionInterface>
-#include <QtDBus/QDBusMessage>
-#include <QtDBus/QDBusPendingCall>
-#include <QtDBus/QDBusVariant>
 #include <QtQml/QQmlEngine>
 #include <QtTest/QSignalSpy>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
 using namespace velmorix;
+using namespace velmorix::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// A second connection to the session bus: calls to our own objects go through the daemon, and
-/// are awaited while the event loop runs (the objects answer on this thread).
-QDBusConnection reader() {
-    static QDBusConnection c = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"reader"_s);
-    return c;
-}
-
-std::optional<QDBusMessage> call(const QDBusMessage &message) {
-    QDBusPendingCall pending = reader().asyncCall(message, 10000);
-    QElapsedTimer t;
-    t.start();
-    while (!pending.isFinished() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (!pending.isFinished() || pending.isError())
-        return std::nullopt;
-    return pending.reply();
-}
-
-QVariant busProperty(const QString &service, const QString &path, const QString &iface, const QString &name) {
-    auto m = QDBusMessage::createMethodCall(service, path, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
-    m << iface << name;
-    const auto reply = call(m);
-    if (!reply || reply->arguments().isEmpty())
-        return {};
-    return reply->arguments().first().value<QDBusVariant>().variant();
-}
-
-/// The rows of a com.canonical.dbusmenu layout's top level: labels, "---" for separators.
-QStringList layoutRows(const QDBusArgument &layout) {
-    QStringList rows;
-    int id = 0;
-    QVariantMap props;
-    layout.beginStructure();
-    layout >> id >> props;
-    layout.beginArray();
-    while (!layout.atEnd()) {
-        QDBusVariant child;
-        layout >> child;
-        const QDBusArgument inner = child.variant().value<QDBusArgument>();
-        int childId = 0;
-        QVariantMap childProps;
-        inner.beginStructure();
-        inner >> childId >> childProps;
-        inner.beginArray();
-        while (!inner.atEnd()) {
-            QDBusVariant skip;
-            inner >> skip;
-        }
-        inner.endArray();
-        inner.endStructure();
-        if (childProps.value(u"visible"_s, true).toBool())
-            rows << (childProps.value(u"type"_s).toString() == u"separator" ? u"---"_s
-                                                                            : childProps.value(u"label"_s).toString());
-    }
-    layout.endArray();
-    layout.endStructure();
-    return rows;
-}
 
 /// Presses a combination through XTest, as from a keyboard.
 void press(const QString &keys) {
@@ -123,6 +64,17 @@ private:
     xcb_connection_t *m_c;
 };
 
+/// A row's label as the menu over D-Bus reads, disabled while nothing is behind it.
+QString row(const QString &label, bool built) { return built ? label : label + u" (off)"_s; }
+
+QList<int> builtKeys() {
+    QList<int> ids;
+    for (const HotKey::Entry &e : HotKey::table())
+        if (e.built)
+            ids << e.id;
+    return ids;
+}
+
 } // namespace
 
 class TestDesktop : public QObject {
@@ -135,50 +87,6 @@ class TestDesktop : public QObject {
         m_app = std::make_unique<AppDelegate>(m_engine);
         [&] { QVERIFY(m_app->startUp()); }();
         return *m_app;
-    }
-
-    /// The status item's bus name and object path, once the watcher lists it.
-    std::pair<QString, QString> registeredItem() {
-        std::pair<QString, QString> found;
-        QElapsedTimer t;
-        t.start();
-        while (found.first.isEmpty() && t.elapsed() < 10000) {
-            const QStringList items =
-                busProperty(u"org.kde.StatusNotifierWatcher"_s, u"/StatusNotifierWatcher"_s,
-                            u"org.kde.StatusNotifierWatcher"_s, u"RegisteredStatusNotifierItems"_s)
-                    .toStringList();
-            for (const QString &item : items) {
-                const qsizetype slash = item.indexOf(u'/');
-                const QString service = slash < 0 ? item : item.left(slash);
-                const QString path = slash < 0 ? u"/StatusNotifierItem"_s : item.mid(slash);
-                // The tray may register from a bus connection of its own: match by process.
-                if (QDBusConnection::sessionBus().interface()->servicePid(service).value() ==
-                    uint(QCoreApplication::applicationPid()))
-                    found = {service, path};
-            }
-            if (found.first.isEmpty())
-                QTest::qWait(50);
-        }
-        return found;
-    }
-
-    QStringList menuRows(const QString &service, const QString &itemPath) {
-        const auto menuPath =
-            busProperty(service, itemPath, u"org.kde.StatusNotifierItem"_s, u"Menu"_s).value<QDBusObjectPath>();
-        if (menuPath.path().isEmpty())
-            return {u"no menu"_s};
-        auto about =
-            QDBusMessage::createMethodCall(service, menuPath.path(), u"com.canonical.dbusmenu"_s, u"AboutToShow"_s);
-        about << 0;
-        if (!call(about))
-            return {u"AboutToShow failed"_s};
-        auto get =
-            QDBusMessage::createMethodCall(service, menuPath.path(), u"com.canonical.dbusmenu"_s, u"GetLayout"_s);
-        get << 0 << -1 << QStringList();
-        const auto reply = call(get);
-        if (!reply || reply->arguments().size() < 2)
-            return {u"GetLayout failed"_s};
-        return layoutRows(reply->arguments().at(1).value<QDBusArgument>());
     }
 
 private Q_SLOTS:
@@ -233,8 +141,9 @@ private Q_SLOTS:
         pixmaps.endArray();
         QVERIFY(drawn > 0);
         QCOMPARE(menuRows(service, path),
-                 (QStringList{u"Open Velmorix"_s, u"Talk to the assistant"_s, u"Text from the screen"_s, u"Settings…"_s,
-                              u"Check for updates…"_s, u"---"_s, u"Quit Velmorix"_s}));
+                 (QStringList{u"Open Velmorix"_s, row(u"Talk to the assistant"_s, Assistant::built),
+                              row(u"Text from the screen"_s, ScreenText::built), u"Settings…"_s,
+                              row(u"Check for updates…"_s, Updates::built), u"---"_s, u"Quit Velmorix"_s}));
         // A plain click on the item, as trays send it, opens the island.
         auto activate = QDBusMessage::createMethodCall(service, path, u"org.kde.StatusNotifierItem"_s, u"Activate"_s);
         activate << 0 << 0;
@@ -242,13 +151,14 @@ private Q_SLOTS:
         QTRY_VERIFY(Island::instance().isOpen());
         Prefs::instance().setLanguage(u"tr"_s);
         QCOMPARE(menuRows(service, path),
-                 (QStringList{u"Velmorix'i aç"_s, u"Asistanla konuş"_s, u"Ekrandan metin al"_s, u"Ayarlar…"_s,
-                              u"Güncellemeleri denetle…"_s, u"---"_s, u"Velmorix'ten çık"_s}));
+                 (QStringList{u"Velmorix'i aç"_s, row(u"Asistanla konuş"_s, Assistant::built),
+                              row(u"Ekrandan metin al"_s, ScreenText::built), u"Ayarlar…"_s,
+                              row(u"Güncellemeleri denetle…"_s, Updates::built), u"---"_s, u"Velmorix'ten çık"_s}));
     }
 
     void hotKeysRunTheirActions() {
         launch();
-        QCOMPARE(HotKey::instance().refs(), (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(HotKey::instance().refs(), builtKeys());
         QSignalSpy ran(&HotKey::instance(), &HotKey::dispatched);
         auto &island = Island::instance();
 
@@ -264,30 +174,47 @@ private Q_SLOTS:
         QVERIFY(island.isOpen());
         QCOMPARE(island.tab(), Tab::clipboard);
         IslandController::instance().close();
-        press(u"ctrl+alt+a"_s);
-        QTRY_COMPARE(ran.size(), 4);
-        QCOMPARE(island.tab(), Tab::assistant);
-        press(u"ctrl+alt+t"_s);
-        press(u"ctrl+alt+e"_s);
-        press(u"ctrl+alt+g"_s);
-        QTRY_COMPARE(ran.size(), 7);
-        QList<int> ids;
+        // The others run in order once what they run exists; a combination not taken runs
+        // nothing (the last press, a taken one, shows that the earlier ones were not seen).
+        QList<int> ids{1, 1, 2};
+        for (const auto &[keys, id] : {std::pair(u"ctrl+alt+a"_s, 4), std::pair(u"ctrl+alt+t"_s, 3),
+                                       std::pair(u"ctrl+alt+e"_s, 5), std::pair(u"ctrl+alt+g"_s, 6)}) {
+            press(keys);
+            if (builtKeys().contains(id))
+                ids << id;
+        }
+        press(u"ctrl+alt+v"_s);
+        ids << 2;
+        QTRY_COMPARE(ran.size(), ids.size());
+        QList<int> seen;
         for (const auto &args : ran)
-            ids << args.at(0).toInt();
-        QCOMPARE(ids, (QList<int>{1, 1, 2, 4, 3, 5, 6}));
+            seen << args.at(0).toInt();
+        QCOMPARE(seen, ids);
+    }
+
+    void keysWithNothingBehindThemStayWithTheDesktop() {
+        launch();
+        // Another program (the desktop's terminal key, for instance) can take each of them.
+        const std::pair<xcb_keysym_t, int> keys[] = {{'t', 3}, {'a', 4}, {'e', 5}, {'g', 6}};
+        for (const auto &[sym, id] : keys) {
+            OtherClient other;
+            QCOMPARE(other.grab(sym, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1), !builtKeys().contains(id));
+        }
+        OtherClient other;
+        QVERIFY(!other.grab('v', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)); // ours
     }
 
     void hotKeysWorkWithNumLockAndCapsLock() {
         launch();
         QSignalSpy ran(&HotKey::instance(), &HotKey::dispatched);
         press(u"Num_Lock"_s);
-        press(u"ctrl+alt+g"_s);
+        press(u"ctrl+alt+v"_s);
         QTRY_COMPARE(ran.size(), 1);
         press(u"Caps_Lock"_s);
-        press(u"ctrl+alt+g"_s);
+        press(u"ctrl+alt+v"_s);
         QTRY_COMPARE(ran.size(), 2);
         press(u"Num_Lock"_s);
-        press(u"ctrl+alt+g"_s);
+        press(u"ctrl+alt+v"_s);
         QTRY_COMPARE(ran.size(), 3);
         press(u"Caps_Lock"_s);
     }
@@ -295,20 +222,20 @@ private Q_SLOTS:
     void hotKeysFollowAKeyboardMapChange() {
         launch();
         QSignalSpy ran(&HotKey::instance(), &HotKey::dispatched);
-        // "g" moves to another key; the old key types "b". The new map reaches us as an event,
+        // "v" moves to another key; the old key types "b". The new map reaches us as an event,
         // so the combination is pressed until it is seen.
-        QProcess::execute(u"xmodmap"_s, {u"-e"_s, u"keycode 42 = b"_s, u"-e"_s, u"keycode 56 = g"_s});
-        QTRY_VERIFY_WITH_TIMEOUT((press(u"ctrl+alt+g"_s), !ran.isEmpty()), 5000);
-        QProcess::execute(u"xmodmap"_s, {u"-e"_s, u"keycode 42 = g"_s, u"-e"_s, u"keycode 56 = b"_s});
+        QProcess::execute(u"xmodmap"_s, {u"-e"_s, u"keycode 55 = b"_s, u"-e"_s, u"keycode 56 = v"_s});
+        QTRY_VERIFY_WITH_TIMEOUT((press(u"ctrl+alt+v"_s), !ran.isEmpty()), 5000);
+        QProcess::execute(u"xmodmap"_s, {u"-e"_s, u"keycode 55 = v"_s, u"-e"_s, u"keycode 56 = b"_s});
         const qsizetype before = ran.size();
-        QTRY_VERIFY_WITH_TIMEOUT((press(u"ctrl+alt+g"_s), ran.size() > before), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((press(u"ctrl+alt+v"_s), ran.size() > before), 5000);
         // Presses made while the last one was on its way are still arriving: let them land here.
         for (qsizetype seen = -1; seen != ran.size();) {
             seen = ran.size();
             QTest::qWait(150);
         }
         for (const auto &args : ran)
-            QCOMPARE(args.at(0).toInt(), 6);
+            QCOMPARE(args.at(0).toInt(), 2);
     }
 
     void noHotKeyWhileOff() {
@@ -321,10 +248,11 @@ private Q_SLOTS:
             press(k);
         // Turning them on again: the first press after that is the only one seen.
         Prefs::instance().setHotkey(true);
-        press(u"ctrl+alt+g"_s);
+        press(u"ctrl+alt+v"_s);
         QTRY_COMPARE(ran.size(), 1);
-        QCOMPARE(ran[0][0].toInt(), 6);
-        QVERIFY(!Island::instance().isOpen());
+        QCOMPARE(ran[0][0].toInt(), 2);
+        QVERIFY(Island::instance().isOpen()); // once: opened, not opened and closed again
+        QCOMPARE(Island::instance().tab(), Tab::clipboard);
     }
 
     void combinationHeldElsewhereIsLeftOut() {
@@ -333,12 +261,14 @@ private Q_SLOTS:
         QVERIFY(other.grab('v', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
         Prefs::instance().setHotkey(true);
         launch();
-        QCOMPARE(HotKey::instance().refs(), (QList<int>{1, 3, 4, 5, 6}));
+        QList<int> rest = builtKeys();
+        rest.removeAll(2);
+        QCOMPARE(HotKey::instance().refs(), rest);
         QSignalSpy ran(&HotKey::instance(), &HotKey::dispatched);
         press(u"ctrl+alt+v"_s);
-        press(u"ctrl+alt+g"_s);
+        press(u"alt+space"_s);
         QTRY_COMPARE(ran.size(), 1);
-        QCOMPARE(ran[0][0].toInt(), 6);
+        QCOMPARE(ran[0][0].toInt(), 1);
     }
 
     void settingsWindowOnTheDesktop() {

@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "textimage.h"
 
+#include "language.h"
 #include "platform/linux/linuxplatform.h"
 #include "prefs.h"
 #include "textrecognition.h"
@@ -44,13 +45,24 @@ private Q_SLOTS:
         QCOMPARE(got.text, QString());
     }
 
+    void missingLanguageDataIsAFailure_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("failure");
+        QTest::addRow("english") << u"en"_s << u"Text recognition could not load its language data (eng+tur)."_s;
+        QTest::addRow("turkish") << u"tr"_s << u"Metin tanıma dil verilerini yükleyemedi (tur+eng)."_s;
+    }
     void missingLanguageDataIsAFailure() {
+        QFETCH(QString, language);
+        QFETCH(QString, failure);
+        Language::instance().apply();
+        Prefs::instance().setLanguage(language);
         // A fresh thread gets a fresh engine, which finds no language data here.
         qputenv("TESSDATA_PREFIX", QByteArray(QDir::tempPath().toUtf8() + "/no-tessdata"));
         RecognizedText got;
         std::thread([&] { got = recognizeText(drawLines({u"Open"_s})); }).join();
         qunsetenv("TESSDATA_PREFIX");
         QVERIFY(!got.ok());
+        QCOMPARE(got.failure, failure);
         QCOMPARE(got.text, QString());
     }
 

@@ -1,18 +1,23 @@
 // Start-up on the fake platform: the services start in their fixed order, the status menu
 // follows the language, the main menu keeps the language of the launch, the one settings
 // window, the welcome notice of the first launch, the hot keys' rules and the quit-time saves.
+// What has nothing behind it yet keeps its menu row, disabled, and takes no key from the desktop.
 #include "testmain.h"
 
 #include "appdelegate.h"
+#include "assistant.h"
 #include "hotkey.h"
 #include "island.h"
 #include "islandcontroller.h"
 #include "json.h"
 #include "mainmenu.h"
 #include "prefs.h"
+#include "screentext.h"
 #include "settingswindow.h"
 #include "startupsteps.h"
 #include "statusimage.h"
+#include "termcenter.h"
+#include "updates.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -36,6 +41,14 @@ QStringList rows(const QMenu *menu) {
 }
 QKeyCombination combo(Qt::KeyboardModifiers m, Qt::Key k) { return QKeyCombination(m, k); }
 const auto CtrlAlt = Qt::ControlModifier | Qt::AltModifier;
+/// The ids of the hot keys whose actions exist, in the table's order.
+QList<int> builtKeys() {
+    QList<int> ids;
+    for (const HotKey::Entry &e : HotKey::table())
+        if (e.built)
+            ids << e.id;
+    return ids;
+}
 } // namespace
 
 class TestStartup : public QObject {
@@ -122,11 +135,53 @@ private Q_SLOTS:
         app.statusMenu()->actions()[0]->trigger();
         QVERIFY(Island::instance().isOpen());
         IslandController::instance().close();
-        app.statusMenu()->actions()[1]->trigger(); // the assistant is idle: open on its tab
+        AppDelegate::toggleListening(); // the assistant is idle: open on its tab
         QVERIFY(Island::instance().isOpen());
         QCOMPARE(Island::instance().tab(), Tab::assistant);
-        app.statusMenu()->actions()[4]->trigger(); // the update check closes the island first
+        app.checkForUpdates(); // the update check closes the island first
         QVERIFY(!Island::instance().isOpen());
+    }
+
+    void rowsWithNothingBehindThemSaySo_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("tip");
+        QTest::addRow("english") << u"en"_s << u"Not available yet"_s;
+        QTest::addRow("turkish") << u"tr"_s << u"Henüz kullanılamıyor"_s;
+    }
+    void rowsWithNothingBehindThemSaySo() {
+        QFETCH(QString, language);
+        QFETCH(QString, tip);
+        Prefs::instance().setLanguage(language);
+        auto &app = launch();
+        QVERIFY(app.statusMenu()->toolTipsVisible()); // a menu shows its rows' tips only when told
+        const QList<QAction *> rows = app.statusMenu()->actions();
+        QCOMPARE(rows.size(), 7);
+        const std::pair<int, bool> built[] = {{0, true}, {1, Assistant::built}, {2, ScreenText::built},
+                                              {3, true}, {4, Updates::built},   {6, true}};
+        for (const auto &[row, on] : built) {
+            QVERIFY2(rows[row]->isEnabled() == on, qPrintable(rows[row]->text()));
+            QVERIFY2((rows[row]->toolTip() == tip) == !on, qPrintable(rows[row]->text()));
+        }
+        // A disabled row runs nothing, however it is triggered.
+        if (!Assistant::built) {
+            rows[1]->trigger();
+            QVERIFY(!Island::instance().isOpen());
+        }
+    }
+
+    void theStatusItemWaitsForATray() {
+        fake().tray.setPresent(false);
+        auto &app = launch();
+        QVERIFY(fake().tray.watching);
+        QVERIFY(!app.statusItem()); // made now, it would never reach a tray that starts later
+        fake().tray.setPresent(true);
+        QVERIFY(app.statusItem());
+        QCOMPARE(app.statusItem()->contextMenu(), app.statusMenu());
+        QSystemTrayIcon *item = app.statusItem();
+        fake().tray.setPresent(false); // the tray restarts: the same item is shown to it again
+        fake().tray.setPresent(true);
+        QCOMPARE(app.statusItem(), item);
+        QVERIFY(item->isVisible());
     }
 
     void settingsWindowIsMadeOnceAndRetitled() {
@@ -263,39 +318,54 @@ private Q_SLOTS:
 
     // Hot keys on the fake platform.
 
+    void theHotKeyTable() {
+        const auto &t = HotKey::table();
+        const std::pair<QKeyCombination, bool> rows[] = {
+            {combo(Qt::AltModifier, Qt::Key_Space), true},  {combo(CtrlAlt, Qt::Key_V), true},
+            {combo(CtrlAlt, Qt::Key_T), ScreenText::built}, {combo(CtrlAlt, Qt::Key_A), Assistant::built},
+            {combo(CtrlAlt, Qt::Key_E), ScreenText::built}, {combo(CtrlAlt, Qt::Key_G), TermCenter::built}};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(t[i].id, i + 1);
+            QCOMPARE(t[i].keys, rows[i].first);
+            QCOMPARE(t[i].built, rows[i].second);
+        }
+    }
+
     void hotKeysFollowTheSetting() {
         launch();
         auto &keys = fake().keys;
-        QCOMPARE(keys.grabbed.size(), size_t(6));
+        // Only combinations with an action behind them are taken from the desktop.
+        QCOMPARE(keys.grabbed.size(), size_t(builtKeys().size()));
+        for (const HotKey::Entry &e : HotKey::table())
+            QCOMPARE(keys.grabbed.count(e.id) ? std::optional(keys.grabbed[e.id]) : std::nullopt,
+                     e.built ? std::optional(e.keys) : std::nullopt);
         QCOMPARE(keys.grabbed[1], combo(Qt::AltModifier, Qt::Key_Space));
         QCOMPARE(keys.grabbed[2], combo(CtrlAlt, Qt::Key_V));
-        QCOMPARE(keys.grabbed[3], combo(CtrlAlt, Qt::Key_T));
-        QCOMPARE(keys.grabbed[4], combo(CtrlAlt, Qt::Key_A));
-        QCOMPARE(keys.grabbed[5], combo(CtrlAlt, Qt::Key_E));
-        QCOMPARE(keys.grabbed[6], combo(CtrlAlt, Qt::Key_G));
         Prefs::instance().setHotkey(false);
         QVERIFY(keys.grabbed.empty());
         QVERIFY(HotKey::instance().refs().isEmpty());
         Prefs::instance().setHotkey(true);
-        QCOMPARE(keys.grabbed.size(), size_t(6));
-        QCOMPARE(HotKey::instance().refs(), (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(HotKey::instance().refs(), builtKeys());
         HotKey::instance().registerKeys(); // twice in a row: each held once
-        QCOMPARE(HotKey::instance().refs(), (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(HotKey::instance().refs(), builtKeys());
+        QCOMPARE(keys.grabbed.size(), size_t(builtKeys().size()));
 
         // One handler however often they are registered: one press, one action.
         QSignalSpy ran(&HotKey::instance(), &HotKey::dispatched);
-        QVERIFY(keys.press(combo(CtrlAlt, Qt::Key_G)));
+        QVERIFY(keys.press(combo(CtrlAlt, Qt::Key_V)));
         QVERIFY(ran.isEmpty()); // never inside the platform's handler
         QTRY_COMPARE(ran.size(), 1);
         QTest::qWait(20);
         QCOMPARE(ran.size(), 1);
-        QCOMPARE(ran[0][0].toInt(), 6);
+        QCOMPARE(ran[0][0].toInt(), 2);
     }
 
     void heldCombinationIsLeftOut() {
         fake().keys.held.insert(combo(Qt::AltModifier, Qt::Key_Space).toCombined());
         launch();
-        QCOMPARE(HotKey::instance().refs(), (QList<int>{2, 3, 4, 5, 6}));
+        QList<int> rest = builtKeys();
+        rest.removeAll(1);
+        QCOMPARE(HotKey::instance().refs(), rest);
         QVERIFY(!fake().keys.press(combo(Qt::AltModifier, Qt::Key_Space)));
     }
 
@@ -314,8 +384,8 @@ private Q_SLOTS:
         QTRY_COMPARE(island.tab(), Tab::clipboard);
         QVERIFY(island.isOpen());
         IslandController::instance().close();
-        fake().keys.press(combo(CtrlAlt, Qt::Key_A)); // as the status menu's "Talk to the assistant"
-        QTRY_VERIFY(island.isOpen());
+        HotKey::instance().dispatch(4); // as the status menu's "Talk to the assistant"
+        QVERIFY(island.isOpen());
         QCOMPARE(island.tab(), Tab::assistant);
     }
 

@@ -1,14 +1,17 @@
 // The recognition entry's own rules on the fake recogniser: the order of the two languages
 // follows the language choice, lines are joined without a trailing line feed, and a failure
-// reaches the caller unchanged.
+// reaches the caller, said in the interface language.
 #include "testmain.h"
 
+#include "language.h"
 #include "prefs.h"
 #include "textrecognition.h"
 
 using namespace velmorix;
 using namespace velmorix::platform;
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(velmorix::platform::RecognitionFailure::Kind)
 
 class TestTextRecognition : public QObject {
     Q_OBJECT
@@ -51,11 +54,32 @@ private Q_SLOTS:
         QCOMPARE(recognizeText(image()), (RecognizedText{text, QString()}));
     }
 
+    void failureReachesTheCaller_data() {
+        using Kind = RecognitionFailure::Kind;
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("not installed") << Kind::notInstalled << u"en"_s << u"Text recognition is not installed."_s;
+        QTest::addRow("not installed, Turkish") << Kind::notInstalled << u"tr"_s << u"Metin tanıma kurulu değil."_s;
+        QTest::addRow("empty image") << Kind::emptyImage << u"en"_s << u"The image is empty."_s;
+        QTest::addRow("empty image, Turkish") << Kind::emptyImage << u"tr"_s << u"Görüntü boş."_s;
+        QTest::addRow("no language data")
+            << Kind::noLanguageData << u"en"_s << u"Text recognition could not load its language data (eng+tur)."_s;
+        QTest::addRow("no language data, Turkish")
+            << Kind::noLanguageData << u"tr"_s << u"Metin tanıma dil verilerini yükleyemedi (eng+tur)."_s;
+        QTest::addRow("failed") << Kind::failed << u"en"_s << u"Text recognition failed."_s;
+        QTest::addRow("failed, Turkish") << Kind::failed << u"tr"_s << u"Metin tanıma başarısız oldu."_s;
+    }
     void failureReachesTheCaller() {
-        fake().ocr.fails = u"no data"_s;
+        QFETCH(RecognitionFailure::Kind, kind);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        Language::instance().apply();
+        Prefs::instance().setLanguage(language);
+        fake().ocr.fails = RecognitionFailure{kind, u"eng+tur"_s};
         const RecognizedText got = recognizeText(image());
         QVERIFY(!got.ok());
-        QCOMPARE(got.failure, u"no data"_s);
+        QCOMPARE(got.failure, text);
         QCOMPARE(got.text, QString());
     }
 

@@ -71,6 +71,35 @@ private Q_SLOTS:
         QCOMPARE(screenAt(s, toUp(QPointF(100, 50), flipLine(displays, 0))), std::nullopt); // above the main one
     }
 
+    void screenAtTheEdges_data() {
+        // The main display, one to its right whose top is 200 pixels higher, and one below the
+        // main one; the points are X11 pixels.
+        QTest::addColumn<QPointF>("pixel");
+        QTest::addColumn<int>("screen"); // -1: none
+        QTest::addRow("top row of the main one") << QPointF(100, 200) << 0;
+        QTest::addRow("the row above it") << QPointF(100, 199) << -1;
+        QTest::addRow("bottom row of the main one") << QPointF(100, 1279) << 0;
+        QTest::addRow("top row of the one below") << QPointF(100, 1280) << 2;
+        QTest::addRow("its bottom row") << QPointF(100, 2359) << 2;
+        QTest::addRow("below everything") << QPointF(100, 2360) << -1;
+        QTest::addRow("right column of the main one") << QPointF(1919, 500) << 0;
+        QTest::addRow("left column of the right one") << QPointF(1920, 500) << 1;
+        QTest::addRow("top row of the right one") << QPointF(2000, 0) << 1;
+        QTest::addRow("top left pixel of the right one") << QPointF(1920, 0) << 1;
+        QTest::addRow("its bottom right pixel") << QPointF(3199, 1023) << 1;
+        QTest::addRow("right of everything") << QPointF(3200, 10) << -1;
+        QTest::addRow("below the right one") << QPointF(2000, 1024) << -1;
+    }
+    void screenAtTheEdges() {
+        QFETCH(QPointF, pixel);
+        QFETCH(int, screen);
+        const QList<platform::Display> displays{{1, QRect(0, 200, 1920, 1080), QRect(0, 232, 1920, 1048)},
+                                                {2, QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024)},
+                                                {3, QRect(0, 1280, 1920, 1080), QRect(0, 1280, 1920, 1080)}};
+        const auto found = screenAt(describe(displays, 0), toUp(pixel, flipLine(displays, 0)));
+        QCOMPARE(found, screen < 0 ? std::nullopt : std::optional<qsizetype>(screen));
+    }
+
     void hoverArea() {
         // The closed island of 256 by 37 on a 1512 by 982 screen, grown by 1.
         const QRectF r = grown(islandRect(screen(1512, 982, 37), QSizeF(256, 37)), 1);

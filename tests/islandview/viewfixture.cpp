@@ -100,6 +100,7 @@ public:
         MusicCenter::instance().setSong(u"Song"_s, u"Artist"_s, QUrl::fromLocalFile(path));
         MusicCenter::instance().setPlaying(true);
     }
+    Q_INVOKABLE void forgetSong() { MusicCenter::instance().setSong({}, {}, {}); }
     Q_INVOKABLE void startCountdown(int minutes) {
         CountdownTimer::instance().start(minutes, CountdownTimer::Phase::plain);
     }

@@ -8,6 +8,7 @@
 #include "linkfixture.h"
 #include "prefs.h"
 #include "testmain.h"
+#include "tools/Extras/screentext.h"
 
 #include <QtCore/QDir>
 #include <QtQml/QQmlComponent>
@@ -48,6 +49,17 @@ void hookEvent(const QByteArray &session, const QByteArray &name, const QByteArr
 }
 
 QQuickItem *find(QQuickItem *root, const QString &name) { return test::findItem(root, name, true); }
+
+/// Whether a text that shows somewhere in the window (a tooltip's too) reads `text`.
+bool showsText(QQuickItem *root, const QString &text) {
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->property("text").toString() == text || showsText(child, text))
+            return true;
+    }
+    return false;
+}
 
 QString textOf(QQuickItem *root, const QString &name) {
     QQuickItem *item = find(root, name);
@@ -120,6 +132,35 @@ private Q_SLOTS:
         auto *item = loader->property("item").value<QQuickItem *>();
         QVERIFY(item);
         QVERIFY(item->property("sections").isValid()); // the code tab, not the empty state
+    }
+
+    void catchAnErrorWaitsForTheScreenGrab_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("tip");
+        QTest::addRow("english") << u"en"_s
+                                 << (ScreenText::built ? u"Drag over an error on the screen. It is copied as a ready "
+                                                         u"prompt. Ctrl+Alt+E"_s
+                                                       : u"Not available yet"_s);
+        QTest::addRow("turkish") << u"tr"_s
+                                 << (ScreenText::built ? u"Ekrandaki hatanın üstünden sürükle, hazır istem olarak "
+                                                         u"kopyalansın. Ctrl+Alt+E"_s
+                                                       : u"Henüz kullanılamıyor"_s);
+    }
+    void catchAnErrorWaitsForTheScreenGrab() {
+        QFETCH(QString, language);
+        QFETCH(QString, tip);
+        Language::instance().addEngine(view->engine());
+        Prefs::instance().setLanguage(language);
+        QQuickItem *button = find(tab, u"catchError"_s);
+        QVERIFY(button);
+        // Kept in its place, and pressable only once the grab behind it exists.
+        QCOMPARE(button->isEnabled(), ScreenText::built);
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->opacity() < 1, !ScreenText::built);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseMove(view.get(), centre.toPoint() + QPoint(1, 0));
+        QTest::mouseMove(view.get(), centre.toPoint());
+        QTRY_VERIFY(showsText(view->contentItem(), tip));
     }
 
     void twoRequestsShowOneCardThenTheNext() {
@@ -212,6 +253,7 @@ private Q_SLOTS:
         shot(u"agents-link-cards"_s);
         QVERIFY(!find(tab, u"sessions"_s));
         // "Connect" asks for the folder (the fake answers as if cancelled) and clears the error
+        QDir().mkpath(QDir::homePath() + u"/.claude"_s);
         click(u"connect"_s);
         QTRY_COMPARE(platform::fake().folderPicker.requests.size(), 1);
         QCOMPARE(platform::fake().folderPicker.requests.first().start, QDir::homePath() + u"/.claude"_s);

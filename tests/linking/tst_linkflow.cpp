@@ -87,6 +87,7 @@ private Q_SLOTS:
         QDir(claudeFolder()).removeRecursively();
         QDir(home() + u"/.codex"_s).removeRecursively();
         QDir().mkpath(claudeFolder());
+        QDir().mkpath(home() + u"/.codex"_s);
         IslandController::instance().close();
     }
 
@@ -149,6 +150,41 @@ private Q_SLOTS:
         QVERIFY(hub.linked().isEmpty());
         QVERIFY(Island::instance().isOpen());
         QCOMPARE(Island::instance().tab(), Tab::code);
+    }
+
+    void anAgentThatNeverRanIsToldBeforeTheDialog_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("agent");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("claude") << u"en"_s << u"claude"_s
+                                << u"There is no .claude folder yet. Claude Code makes it the first time it runs: "
+                                   "start it once, then press Connect."_s;
+        QTest::addRow("codex, Turkish")
+            << u"tr"_s << u"codex"_s
+            << u".codex klasörü henüz yok. Codex onu ilk çalıştığında oluşturur: bir kez başlat, sonra Bağla'ya bas."_s;
+    }
+    void anAgentThatNeverRanIsToldBeforeTheDialog() {
+        QFETCH(QString, language);
+        QFETCH(QString, agent);
+        QFETCH(QString, text);
+        Prefs::instance().setLanguage(language);
+        QDir(home() + u"/."_s + agent).removeRecursively();
+        auto &hub = AgentHub::instance();
+        platform::fake().folderPicker.answer = home();
+        hub.connectAgent(agent);
+        QTRY_COMPARE(hub.errorText(), text);
+        QVERIFY(platform::fake().folderPicker.requests.isEmpty()); // no dialog that cannot succeed
+        QVERIFY(hub.linked().isEmpty());
+        QVERIFY(!QFileInfo::exists(home() + u"/."_s + agent));
+        QVERIFY(Island::instance().isOpen());
+        QCOMPARE(Island::instance().tab(), Tab::code);
+
+        // Once the agent has run, the same button opens the dialog.
+        QDir().mkpath(home() + u"/."_s + agent);
+        platform::fake().folderPicker.answer = std::nullopt;
+        hub.connectAgent(agent);
+        QTRY_COMPARE(platform::fake().folderPicker.requests.size(), 1);
+        QCOMPARE(hub.errorText(), QString());
     }
 
     void aBrokenSettingsFileIsLeftAndNotLinked() {

@@ -12,8 +12,14 @@ class ScreenText : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(bool built READ isBuilt CONSTANT)
     VELMORIX_SINGLETON(ScreenText)
 public:
+    /// The screen grab exists. While it does not, what starts it (the status menu's row, the
+    /// code tab's button, the two hot keys) stays disabled or is not grabbed.
+    static constexpr bool built = false;
+    [[nodiscard]] bool isBuilt() const { return built; }
+
     /// Lets the user pick an area and reads its text; `fix` turns it into a fix-this-error prompt.
     /// (The screen grab is built with the tools; until then this does nothing.)
     Q_INVOKABLE void start(bool fix) { Q_UNUSED(fix) }

@@ -76,6 +76,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "text.viewfinder"
                 text: qsTr("Catch an error")
+                enabled: ScreenText.built
                 onClicked: ScreenText.start(true)
 
                 HoverHandler {
@@ -83,7 +84,8 @@ Item {
                 }
                 Tip {
                     wanted: catchHover.hovered
-                    text: qsTr("Drag over an error on the screen. It is copied as a ready prompt. Ctrl+Alt+E")
+                    text: ScreenText.built ? qsTr("Drag over an error on the screen. It is copied as a ready prompt. Ctrl+Alt+E")
+                                           : qsTr("Not available yet")
                 }
             }
         }

@@ -20,6 +20,7 @@ Item {
     implicitWidth: row.implicitWidth + 24
     implicitHeight: 26
     height: 26
+    opacity: enabled ? 1 : 0.4
 
     Accessible.role: Accessible.Button
     Accessible.name: text

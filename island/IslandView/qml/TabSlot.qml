@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Core
 import Velmorix.IslandView
+import Velmorix.Media
 
 // One tab's view in the open island, built afresh each time the tab comes into view; a tab whose
 // module brings no view yet shows the empty state.
@@ -12,6 +13,9 @@ Item {
     property real response: 0.38
     property real damping: 0.78
     readonly property string view: IslandViews.tabView(tab)
+    /// The music tab without its own view, over the song's cover: it names the song instead of
+    /// saying that there is nothing to show.
+    readonly property bool song: tab === "music" && MusicCenter.title !== ""
 
     /// Slides in from where it was put, to its place.
     function enter() {
@@ -30,11 +34,9 @@ Item {
         objectName: "tabView"
         anchors.fill: parent
         function showEmpty() {
-            setSource(IslandViews.emptyView(), {
-                icon: Tabs.symbol(root.tab),
-                title: Tabs.title(root.tab),
-                text: qsTr("Nothing to show here yet.")
-            });
+            setSource(IslandViews.emptyView(), { icon: Tabs.symbol(root.tab) });
+            item.title = Qt.binding(() => root.song ? MusicCenter.title : Tabs.title(root.tab));
+            item.text = Qt.binding(() => root.song ? MusicCenter.artist : qsTr("Nothing to show here yet."));
         }
         Component.onCompleted: root.view !== "" ? source = root.view : showEmpty()
         // A view that cannot be built shows the empty state, never a broken tab.

@@ -71,6 +71,19 @@ TestCase {
         compare(view.item.icon, "note.text");
     }
 
+    function test_theMusicTabNamesTheSongOverItsCover() {
+        Fixture.playMusicWithArt();
+        Fixture.open("music");
+        make();
+        const view = findChild(slots()[0], "tabView");
+        verify(view.item);
+        compare(view.item.title, "Song");
+        compare(view.item.text, "Artist"); // not "Nothing to show here yet." over the cover
+        Fixture.forgetSong(); // the tab is empty again
+        compare(view.item.title, "Music");
+        compare(view.item.text, "Nothing to show here yet.");
+    }
+
     function test_openOnANotchedScreen() {
         Fixture.setNotch(180, 38, 37);
         make();
