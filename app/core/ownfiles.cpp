@@ -56,7 +56,8 @@ bool isEarlierStoreTemporary(const char *name, qsizetype size) {
 
 QByteArray temporaryName(const QByteArray &name) {
     QByteArray out = '.' + name + temporaryMark;
-    auto *random = QRandomGenerator::global();
+    // The system source: processes forked from one parent must not draw the same names.
+    auto *random = QRandomGenerator::system();
     for (qsizetype i = 0; i < suffixSize; ++i)
         out += letters[random->bounded(int(sizeof letters - 1))];
     return out;
