@@ -47,6 +47,9 @@ public:
     virtual void prepare(QWindow &window) = 0;
     /// The window's visible outline and the part of it that catches the pointer (window pixels).
     virtual void setRegions(QWindow &window, const QRegion &bounding, const QRegion &input) = 0;
+    /// The window's pixels carry their own opacity (on X11, a 32-bit visual), so that under a
+    /// compositing manager what it leaves transparent shows the desktop behind it.
+    [[nodiscard]] virtual bool translucent(const QWindow &window) const = 0;
     /// Takes the keyboard focus, remembering the window that had it.
     virtual void takeFocus(QWindow &window) = 0;
     /// Gives the focus back to the window that had it before takeFocus.

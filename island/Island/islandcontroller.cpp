@@ -7,10 +7,12 @@
 #include "dictation.h"
 #include "island.h"
 #include "islandpanel.h"
+#include "platform/compositor.h"
 #include "prefs.h"
 
 #include <QtCore/QTime>
 #include <QtCore/QTimeZone>
+#include <QtGui/QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -30,18 +32,15 @@ QDateTime minuteOf(const QDateTime &d) {
     return QDateTime(d.date(), QTime(t.hour(), t.minute()), d.timeZone());
 }
 
-// How long the views' springs take to settle: the outline shrinks only after that.
-constexpr auto settle = 900ms;
+/// How far the body's shadow reaches beyond it (its blur radius and offset): under a compositing
+/// manager the outline leaves room for it.
+constexpr int shadowReach = 24;
 } // namespace
 
 IslandController::IslandController() {
     connect(&m_openWork, &platform::Timer::timeout, this, &IslandController::openAfterHover);
     connect(&m_closeWork, &platform::Timer::timeout, this, &IslandController::closeAfterHover);
     connect(&m_clock, &platform::Timer::timeout, this, &IslandController::tick);
-    connect(&m_shrink, &platform::Timer::timeout, this, [this] {
-        m_keepOutline = QRegion();
-        updateRegions();
-    });
 }
 
 IslandController::~IslandController() = default;
@@ -53,6 +52,7 @@ void IslandController::start(QQmlEngine *engine) {
     m_panel = std::make_unique<IslandPanel>(engine);
     m_panel->onKey = [this](const KeyPress &k) { return handleKey(k); };
     m_panel->onScroll = [this](const Scroll &s) { handleScroll(s); };
+    m_panel->outlineOf = [this](const BodyShape &body) { return outlineOf(body); };
     connect(m_panel.get(), &IslandPanel::focusChanged, this, &IslandController::focusedChanged);
 
     auto &island = Island::instance();
@@ -64,6 +64,10 @@ void IslandController::start(QQmlEngine *engine) {
         place(screens[*i], false);
     updateRegions();
     m_panel->orderFront();
+    // A compositing manager that starts or exits changes what the outline must leave room for.
+    connect(&platform::compositor(), &platform::Compositor::changed, this, &IslandController::updateRegions);
+    platform::compositor().watch();
+    updateRegions();
 
     m_dragCount = platform::drags().changeCount();
     connect(&platform::pointer(), &platform::Pointer::event, this, &IslandController::handleMouse);
@@ -273,6 +277,26 @@ void IslandController::acceptMouseIn(std::optional<double> d) {
     updateRegions();
 }
 
+bool IslandController::shadowed() const {
+    return m_panel && platform::compositor().running() && m_panel->translucent();
+}
+
+QRegion IslandController::outlineOf(const BodyShape &body) const {
+    // Whole pixels, rounded outward, so that the outline never cuts into what is drawn.
+    const QRectF r = body.rect;
+    const QRect px(QPoint(int(std::floor(r.left())), int(std::floor(r.top()))),
+                   QPoint(int(std::ceil(r.right())) - 1, int(std::ceil(r.bottom())) - 1));
+    QRegion outline(
+        placement::notchPath(QRectF(px), std::floor(body.radius), body.shoulder).toFillPolygon().toPolygon());
+    // Under a compositing manager the window blends: the shadow and the smooth edges show
+    // around the body, and the outline leaves room for them.
+    if (shadowed())
+        outline += px.adjusted(-shadowReach, -shadowReach, shadowReach, shadowReach);
+    if (m_panel && m_panel->window())
+        outline &= QRect(QPoint(0, 0), m_panel->window()->size());
+    return outline;
+}
+
 void IslandController::updateRegions() {
     if (!m_panel || !m_screen)
         return;
@@ -283,21 +307,15 @@ void IslandController::updateRegions() {
         return QRectF(up.left() - panelUp.left(), panelUp.bottom() - up.bottom(), up.width(), up.height());
     };
     const QRectF body = local(placement::islandRect(*m_screen, island.size()));
-    const double shoulder = island.isOpen() ? 10 : 6;
-    const QRegion outline(placement::notchPath(body, island.cornerRadius(), shoulder).toFillPolygon().toPolygon());
-    // Growing shows at once; shrinking waits until the views' springs have settled.
-    if (!m_outline.subtracted(outline).isEmpty()) {
-        m_keepOutline = m_keepOutline.united(m_outline);
-        m_shrink.start(settle);
-    }
-    m_outline = outline;
+    // The state's outline; while the views draw a body of their own, the panel follows that.
+    const QRegion outline = outlineOf(BodyShape{body, island.cornerRadius(), island.isOpen() ? 10.0 : 6.0});
     QRegion input;
     if (island.isOpen())
         input = QRegion(body.toAlignedRect());
     else if (m_accepting)
         input = QRegion(
             local(placement::grown(placement::islandRect(*m_screen, island.size()), *m_accepting)).toAlignedRect());
-    m_panel->setRegions(outline.united(m_keepOutline), input);
+    m_panel->setRegions(outline, input);
 }
 
 // ---- pointer, keys, scrolling -----------------------------------------------------------------

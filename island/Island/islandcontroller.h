@@ -23,6 +23,7 @@ class QQmlEngine;
 namespace velmorix {
 
 class IslandPanel;
+struct BodyShape;
 
 class IslandController : public QObject {
     Q_OBJECT
@@ -95,6 +96,11 @@ private:
     /// The panel catches the pointer exactly over the island grown by `d` (none: nowhere).
     void acceptMouseIn(std::optional<double> d);
     void updateRegions();
+    /// The window's outline around the body: the body with its shoulders, and room for its shadow
+    /// where a compositing manager draws it.
+    [[nodiscard]] QRegion outlineOf(const BodyShape &body) const;
+    /// A compositing manager blends the window with the desktop: the shadow can show.
+    [[nodiscard]] bool shadowed() const;
     /// The panel catches clicks at this point (y up).
     [[nodiscard]] bool panelCatches(const QPointF &at) const;
 
@@ -110,10 +116,6 @@ private:
     bool m_swiped = false;
     /// Where the panel catches the pointer: none, or the island rectangle grown by a distance.
     std::optional<double> m_accepting;
-    platform::Timer m_shrink;
-    /// The outline the views may still be drawing in while they shrink.
-    QRegion m_keepOutline;
-    QRegion m_outline; // the island's outline in its current state
 };
 
 } // namespace velmorix

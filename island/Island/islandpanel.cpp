@@ -8,6 +8,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWheelEvent>
 #include <QtQml/QQmlEngine>
+#include <QtQml/QQmlProperty>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
 
@@ -49,6 +50,7 @@ IslandPanel::IslandPanel(QQmlEngine *engine)
     const bool hasRoot = QFile::exists(u":"_s + root.mid(4));
     m_view->setSource(QUrl(hasRoot ? root : QString::fromLatin1(fallbackUrl)));
     connect(m_view.get(), &QWindow::activeChanged, this, &IslandPanel::focusChanged);
+    watchBody();
 }
 
 IslandPanel::~IslandPanel() = default;
@@ -62,12 +64,70 @@ void IslandPanel::setFrame(const QRect &frame) {
 }
 
 void IslandPanel::setRegions(const QRegion &bounding, const QRegion &input) {
-    if (bounding == m_bounding && input == m_input && m_shown)
-        return;
-    m_bounding = bounding;
+    m_stateOutline = bounding;
     m_input = input;
-    if (m_view && m_shown)
+    applyRegions();
+}
+
+void IslandPanel::applyRegions() {
+    const auto body = m_body && outlineOf ? drawnBody() : std::nullopt;
+    const QRegion bounding = body ? outlineOf(*body) : m_stateOutline;
+    if (m_shown && bounding == m_bounding && m_input == m_sentInput)
+        return; // nothing new for the window system
+    m_bounding = bounding;
+    if (m_view && m_shown) {
+        m_sentInput = m_input;
         platform::panelWindow().setRegions(*m_view, m_bounding, m_input);
+    }
+}
+
+// ---- the body the views draw ------------------------------------------------------------------
+
+void IslandPanel::watchBody() {
+    QQuickItem *root = m_view->rootObject();
+    auto *body = root ? root->findChild<QQuickItem *>(u"body"_s) : nullptr;
+    if (!body || !QQmlProperty(body, u"radius"_s).isValid() || !QQmlProperty(root, u"moving"_s).isValid())
+        return; // the stand-in: its outline is the state's
+    m_root = root;
+    m_body = body;
+    for (auto changed : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                         &QQuickItem::heightChanged})
+        connect(body, changed, this, &IslandPanel::bodyChanged);
+    QQmlProperty(body, u"radius"_s).connectNotifySignal(this, SLOT(bodyChanged()));
+    QQmlProperty(body, u"shoulder"_s).connectNotifySignal(this, SLOT(bodyChanged()));
+    QQmlProperty(root, u"moving"_s).connectNotifySignal(this, SLOT(bodyChanged()));
+}
+
+std::optional<BodyShape> IslandPanel::drawnBody() const {
+    if (!m_body)
+        return std::nullopt;
+    return BodyShape{m_body->mapRectToScene(QRectF(0, 0, m_body->width(), m_body->height())),
+                     m_body->property("radius").toDouble(), m_body->property("shoulder").toDouble()};
+}
+
+bool IslandPanel::translucent() const {
+    // The window's visual is chosen when it is made and never changes: asked once.
+    if (!m_translucent && m_view && m_view->handle())
+        m_translucent = platform::panelWindow().translucent(*m_view);
+    return m_translucent.value_or(false);
+}
+
+void IslandPanel::bodyChanged() {
+    // The body moves (or snapped without motion): follow it from the next frame on, until its
+    // springs rest. A frame is asked for, so a snap is followed too.
+    if (!m_following) {
+        m_following = true;
+        connect(m_view.get(), &QQuickWindow::afterAnimating, this, &IslandPanel::followBody);
+    }
+    m_view->update();
+}
+
+void IslandPanel::followBody() {
+    applyRegions();
+    if (m_root->property("moving").toBool())
+        return;
+    disconnect(m_view.get(), &QQuickWindow::afterAnimating, this, &IslandPanel::followBody);
+    m_following = false;
 }
 
 void IslandPanel::orderFront() {
@@ -80,6 +140,8 @@ void IslandPanel::orderFront() {
         m_view->setGeometry(m_frame);
         m_view->show();
         m_shown = true;
+        m_bounding = m_body && outlineOf ? outlineOf(*drawnBody()) : m_stateOutline;
+        m_sentInput = m_input;
         platform::panelWindow().setRegions(*m_view, m_bounding, m_input);
     }
     m_view->raise();

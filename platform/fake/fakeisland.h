@@ -1,7 +1,8 @@
 #pragma once
-// Fakes of the island's platform services: displays, the panel window, the pointer, drags and
-// haptics, scripted by the tests.
+// Fakes of the island's platform services: displays, the panel window, the compositing manager,
+// the pointer, drags and haptics, scripted by the tests.
 
+#include "platform/compositor.h"
 #include "platform/haptics.h"
 #include "platform/pointer.h"
 #include "platform/screens.h"
@@ -78,15 +79,39 @@ public:
     }
     void takeFocus(QWindow &) override { focus = true; }
     void giveBackFocus(QWindow &) override { focus = false; }
+    [[nodiscard]] bool translucent(const QWindow &) const override { return alpha; }
     [[nodiscard]] bool hasFocus(const QWindow &) const override { return focus; }
     void reset() {
         prepared = 0;
         bounding = input = QRegion();
         focus = false;
+        alpha = true;
     }
     int prepared = 0;
     QRegion bounding, input;
     bool focus = false;
+    bool alpha = true; // the window has a 32-bit visual
+};
+
+/// A compositing manager a test starts and stops; none runs at first.
+class FakeCompositor final : public Compositor {
+public:
+    void watch() override { watching = true; }
+    [[nodiscard]] bool running() const override { return m_running; }
+    void setRunning(bool on) {
+        if (on == m_running)
+            return;
+        m_running = on;
+        Q_EMIT changed();
+    }
+    void reset() {
+        m_running = false;
+        watching = false;
+    }
+    bool watching = false;
+
+private:
+    bool m_running = false;
 };
 
 /// The island's fakes, reachable as fake().island.
@@ -96,6 +121,7 @@ struct FakeIsland {
     FakePointer &pointer;
     FakeDrags &drags;
     FakePanelWindow &panel;
+    FakeCompositor &compositor;
     void reset();
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/haptics.h"
 #include "qtscreens.h"
+#include "x11compositor.h"
 #include "x11panelwindow.h"
 #include "x11pointer.h"
 
@@ -19,6 +20,7 @@ void registerIslandServices(Platform &p) {
     p.set<Haptics>(std::make_unique<NoHaptics>());
     p.set<Screens>(std::make_unique<QtScreens>());
     p.set<PanelWindow>(std::make_unique<X11PanelWindow>());
+    p.set<Compositor>(std::make_unique<X11Compositor>());
     auto &pointer = p.set<Pointer>(std::make_unique<X11Pointer>());
     p.set<Drags>(std::make_unique<X11Drags>(pointer));
 }

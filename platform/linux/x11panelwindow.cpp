@@ -79,6 +79,25 @@ void X11PanelWindow::setRegions(QWindow &window, const QRegion &bounding, const 
     xcb_flush(c);
 }
 
+bool X11PanelWindow::translucent(const QWindow &window) const {
+    auto *c = connection();
+    if (!c || !window.handle())
+        return false;
+    auto *attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window.winId())), nullptr);
+    if (!attributes)
+        return false;
+    const xcb_visualid_t visual = attributes->visual;
+    std::free(attributes);
+    // The depth the window's visual belongs to: 32 carries an alpha channel.
+    for (auto screen = xcb_setup_roots_iterator(xcb_get_setup(c)); screen.rem; xcb_screen_next(&screen))
+        for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem; xcb_depth_next(&depth))
+            for (auto v = xcb_depth_visuals_iterator(depth.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == visual)
+                    return depth.data->depth == 32;
+    return false;
+}
+
 void X11PanelWindow::takeFocus(QWindow &window) {
     auto *c = connection();
     if (!c)

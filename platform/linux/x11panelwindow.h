@@ -12,6 +12,7 @@ class X11PanelWindow final : public PanelWindow {
 public:
     void prepare(QWindow &window) override;
     void setRegions(QWindow &window, const QRegion &bounding, const QRegion &input) override;
+    [[nodiscard]] bool translucent(const QWindow &window) const override;
     void takeFocus(QWindow &window) override;
     void giveBackFocus(QWindow &window) override;
     [[nodiscard]] bool hasFocus(const QWindow &window) const override;

@@ -159,9 +159,8 @@ private Q_SLOTS:
         QVERIFY(!island().isOpen());
         QCOMPARE(island().openSpring(), springs::close);
         QVERIFY(controller().panel()->input().isEmpty());
-        // The outline shrinks once the views' springs have settled.
-        QCOMPARE(controller().panel()->bounding().boundingRect().width(), 720 + 2 * 10);
-        advance(1.0);
+        // With no views drawing a body of their own, the outline is the closed state's at once:
+        // nothing is left standing around it.
         QCOMPARE(controller().panel()->bounding().boundingRect().height(), 37);
         QVERIFY(controller().panel()->bounding().boundingRect().width() <= 256 + 2 * 6);
     }
