@@ -51,6 +51,9 @@ IslandPanel::IslandPanel(QQmlEngine *engine)
     m_view->setSource(QUrl(hasRoot ? root : QString::fromLatin1(fallbackUrl)));
     connect(m_view.get(), &QWindow::activeChanged, this, &IslandPanel::focusChanged);
     watchBody();
+    // Connected once, first, so that each frame's outline is set before anything else reads it;
+    // it works only while the body moves.
+    connect(m_view.get(), &QQuickWindow::afterAnimating, this, &IslandPanel::followBody);
 }
 
 IslandPanel::~IslandPanel() = default;
@@ -115,19 +118,15 @@ bool IslandPanel::translucent() const {
 void IslandPanel::bodyChanged() {
     // The body moves (or snapped without motion): follow it from the next frame on, until its
     // springs rest. A frame is asked for, so a snap is followed too.
-    if (!m_following) {
-        m_following = true;
-        connect(m_view.get(), &QQuickWindow::afterAnimating, this, &IslandPanel::followBody);
-    }
+    m_following = true;
     m_view->update();
 }
 
 void IslandPanel::followBody() {
-    applyRegions();
-    if (m_root->property("moving").toBool())
+    if (!m_following)
         return;
-    disconnect(m_view.get(), &QQuickWindow::afterAnimating, this, &IslandPanel::followBody);
-    m_following = false;
+    applyRegions();
+    m_following = m_root->property("moving").toBool();
 }
 
 void IslandPanel::orderFront() {

@@ -1,5 +1,5 @@
 # Private desktop peers for the desktop tests. Source this file, then:
-#   start_peers [x] [wm] [bus] [tray] [keyring] [tmux]     (default: x wm bus)
+#   start_peers [x] [wm] [compositor] [bus] [tray] [keyring] [tmux]   (default: x wm bus)
 #   stop_peers                                             (ends exactly what was started)
 # HOME and the XDG folders must be set before (tests/support/isolated does it); the buses are
 # started from configurations without service directories, so nothing is activated behind a
@@ -44,6 +44,15 @@ _peers_wm() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0; sleep 0.02
   done
   _peers_fail openbox "$PEERS_DIR/openbox.log"
+}
+
+_peers_compositor() { # a compositing manager drawing shadows (xcompmgr -c); ready once it owns _NET_WM_CM_S0
+  xcompmgr -c >"$PEERS_DIR/xcompmgr.log" 2>&1 &
+  PEERS_PIDS+=($!)
+  local i; for i in $(seq 1 500); do
+    xwininfo -root -children 2>/dev/null | grep -q '"xcompmgr"' && return 0; sleep 0.02
+  done
+  _peers_fail xcompmgr "$PEERS_DIR/xcompmgr.log"
 }
 
 _peers_bus() {
