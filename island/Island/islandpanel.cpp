@@ -1,5 +1,6 @@
 #include "islandpanel.h"
 
+#include "platform/clock.h"
 #include "platform/screens.h"
 #include "swipereader.h"
 
@@ -54,6 +55,21 @@ IslandPanel::IslandPanel(QQmlEngine *engine)
     // Connected once, first, so that each frame's outline is set before anything else reads it;
     // it works only while the body moves.
     connect(m_view.get(), &QQuickWindow::afterAnimating, this, &IslandPanel::followBody);
+    connect(&m_rest, &platform::Timer::timeout, this, &IslandPanel::rest);
+    // Which frame is shown: the one synchronised last before the swap (the render thread's
+    // signals; the window's thread is blocked while it synchronises).
+    connect(
+        m_view.get(), &QQuickWindow::beforeSynchronizing, this, [this] { m_synced = m_frameCount; },
+        Qt::DirectConnection);
+    connect(
+        m_view.get(), &QQuickWindow::frameSwapped, this,
+        [this] {
+            if (!m_following)
+                return;
+            const quint64 frame = m_synced.load();
+            QMetaObject::invokeMethod(this, [this, frame] { frameShown(frame); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 IslandPanel::~IslandPanel() = default;
@@ -73,8 +89,18 @@ void IslandPanel::setRegions(const QRegion &bounding, const QRegion &input) {
 }
 
 void IslandPanel::applyRegions() {
-    const auto body = m_body && outlineOf ? drawnBody() : std::nullopt;
-    const QRegion bounding = body ? outlineOf(*body) : m_stateOutline;
+    QRegion bounding = m_stateOutline;
+    if (m_body && outlineOf) {
+        // The frame being drawn, and those drawn before it that may still be on screen: the
+        // outline holds all of them until the newer frame is shown, so that it never clips what
+        // is on screen nor uncovers what is not drawn yet.
+        bounding = outlineOf(*drawnBody());
+        if (m_following) {
+            bounding += m_onScreen;
+            for (const auto &frame : m_drawing)
+                bounding += frame.second;
+        }
+    }
     if (m_shown && bounding == m_bounding && m_input == m_sentInput)
         return; // nothing new for the window system
     m_bounding = bounding;
@@ -117,16 +143,54 @@ bool IslandPanel::translucent() const {
 
 void IslandPanel::bodyChanged() {
     // The body moves (or snapped without motion): follow it from the next frame on, until its
-    // springs rest. A frame is asked for, so a snap is followed too.
-    m_following = true;
+    // springs rest and its last frame is on screen. A frame is asked for, so a snap is followed too.
+    if (!m_following.exchange(true))
+        m_onScreen = m_bounding; // at rest, the window shows what its outline holds
     m_view->update();
 }
 
 void IslandPanel::followBody() {
     if (!m_following)
         return;
+    if (!m_view->isExposed()) {
+        // No frames are shown: the outline is the body's as it stands.
+        m_drawing.clear();
+        m_onScreen = outlineOf ? outlineOf(*drawnBody()) : m_stateOutline;
+        m_following = m_root->property("moving").toBool();
+        applyRegions();
+        return;
+    }
+    m_drawing.emplace_back(++m_frameCount, outlineOf ? outlineOf(*drawnBody()) : m_stateOutline);
+    // Frames that are never reported shown (nothing changed in them) must not hold the outline.
+    while (m_drawing.size() > 3)
+        m_drawing.pop_front();
     applyRegions();
-    m_following = m_root->property("moving").toBool();
+    // The springs rest: should the last frame's showing not be reported, the outline is the
+    // body's alone a moment later anyway.
+    if (!m_root->property("moving").toBool())
+        m_rest.start(std::chrono::milliseconds(100));
+}
+
+void IslandPanel::rest() {
+    if (!m_following || m_root->property("moving").toBool())
+        return;
+    m_drawing.clear();
+    m_onScreen = outlineOf ? outlineOf(*drawnBody()) : m_stateOutline;
+    m_following = false;
+    applyRegions();
+}
+
+void IslandPanel::frameShown(quint64 frame) {
+    while (!m_drawing.empty() && m_drawing.front().first <= frame) {
+        if (m_drawing.front().first == frame)
+            m_onScreen = m_drawing.front().second;
+        m_drawing.pop_front();
+    }
+    if (m_drawing.empty() && !m_root->property("moving").toBool()) {
+        m_following = false;
+        m_rest.stop();
+    }
+    applyRegions();
 }
 
 void IslandPanel::orderFront() {
@@ -140,6 +204,7 @@ void IslandPanel::orderFront() {
         m_view->show();
         m_shown = true;
         m_bounding = m_body && outlineOf ? outlineOf(*drawnBody()) : m_stateOutline;
+        m_onScreen = m_bounding;
         m_sentInput = m_input;
         platform::panelWindow().setRegions(*m_view, m_bounding, m_input);
     }

@@ -6,10 +6,13 @@
 // without an engine (logic tests) it keeps its state without a window.
 
 #include "islandevents.h"
+#include "platform/clock.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QRect>
 #include <QtGui/QRegion>
+#include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,6 +92,10 @@ private:
     void watchBody();
     /// Once per frame while the body moves: its outline goes to the window before it is drawn.
     void followBody();
+    /// The frame of that number is on screen.
+    void frameShown(quint64 frame);
+    /// The springs have rested a while: the outline is the body's alone.
+    void rest();
     void applyRegions();
 
     std::unique_ptr<QQuickView> m_view;
@@ -100,7 +107,12 @@ private:
     QRegion m_sentInput;
     QQuickItem *m_root = nullptr;
     QQuickItem *m_body = nullptr;
-    bool m_following = false;
+    std::atomic<bool> m_following{false};
+    quint64 m_frameCount = 0;              // frames drawn while following
+    std::atomic<quint64> m_synced{0};      // the frame the render thread took last
+    std::deque<std::pair<quint64, QRegion>> m_drawing; // frames drawn but not yet known shown
+    QRegion m_onScreen;                    // the outline of the frame on screen
+    platform::Timer m_rest;
     mutable std::optional<bool> m_translucent;
     bool m_shown = false;
     bool m_focus = false;  // without a window

@@ -61,6 +61,11 @@ void X11PanelWindow::prepare(QWindow &window) {
     const uint32_t allDesktops = 0xFFFFFFFF;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
                         &allDesktops);
+    // What a growing outline uncovers is cleared to pixel 0 (transparent in a 32-bit visual) until
+    // the next frame is drawn there; without a background it would show what was drawn there
+    // the last time it was inside the outline.
+    const uint32_t clear = 0;
+    xcb_change_window_attributes(c, w, XCB_CW_BACK_PIXEL, &clear);
     xcb_flush(c);
 }
 

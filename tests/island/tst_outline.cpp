@@ -44,13 +44,21 @@ struct Frame {
     QRegion outline;
 };
 
-/// How far `outline` stands beyond the body with its shoulders, grown by `grow` (0 when inside).
-int excess(const Frame &f, int grow) {
-    const QRect allowed(QPoint(int(std::floor(f.body.left() - f.shoulder)) - grow, 0),
-                        QPoint(int(std::ceil(f.body.right() + f.shoulder)) - 1 + grow,
-                               int(std::ceil(f.body.bottom())) - 1 + grow));
-    const QRect b = f.outline.boundingRect();
-    return std::max({0, allowed.left() - b.left(), b.right() - allowed.right(), b.bottom() - allowed.bottom()});
+/// The body with its shoulders, grown by `grow`, in whole pixels.
+QRect allowed(const Frame &f, int grow) {
+    return QRect(QPoint(int(std::floor(f.body.left() - f.shoulder)) - grow, 0),
+                 QPoint(int(std::ceil(f.body.right() + f.shoulder)) - 1 + grow, int(std::ceil(f.body.bottom())) - 1 + grow));
+}
+
+/// How far the outline of `frames[i]` stands beyond the body with its shoulders, grown by `grow`
+/// (0 when inside). The frame drawn before it may still be on screen while it is drawn, and the
+/// one before that until the swap is reported: the outline may hold those too.
+int excess(const QList<Frame> &frames, qsizetype i, int grow) {
+    QRect room;
+    for (qsizetype k = std::max<qsizetype>(0, i - 2); k <= i; ++k)
+        room |= allowed(frames[k], grow);
+    const QRect b = frames[i].outline.boundingRect();
+    return std::max({0, room.left() - b.left(), b.right() - room.right(), b.bottom() - room.bottom()});
 }
 
 /// The outline leaves out none of the body (its lower corners aside).
@@ -118,7 +126,7 @@ private Q_SLOTS:
         const Frame closed = frame();
         QTRY_COMPARE(shape().boundingRect().height(), int(std::ceil(m_body->height())) + grow);
         const QRegion closedOutline = shape();
-        QCOMPARE(excess(closed, grow), 0);
+        QCOMPARE(excess({closed}, 0, grow), 0);
 
         m_frames.clear();
         m_recording = true;
@@ -132,22 +140,30 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_root->property("moving").toBool(), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(m_end >= 0, 5000);
         const qint64 end = m_end; // when the closing spring came to rest
-        // The frame that ended the spring set its outline before it was drawn; without it, when
-        // the window had the closed outline by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(shape() == closedOutline, 3000);
+        // When the window has the closed outline: seen in a frame, or else by asking the server.
+        qint64 shut = -1;
+        while (shut < 0 && m_clock.elapsed() - end < 3000) {
+            for (const Frame &f : std::as_const(m_frames))
+                if (f.at >= end && f.outline == closedOutline) {
+                    shut = f.at;
+                    break;
+                }
+            if (shut < 0 && shape() == closedOutline)
+                shut = m_clock.elapsed();
+            if (shut < 0)
+                QTest::qWait(1);
+        }
         m_recording = false;
-        qint64 shut = m_clock.elapsed();
-        for (const Frame &f : std::as_const(m_frames))
-            if (f.at >= end && f.outline == closedOutline) {
-                shut = f.at;
-                break;
-            }
+        QVERIFY2(shut >= 0, "the closed outline came back");
 
         // A few frames of each move were drawn; in every one the outline was the drawn body's.
         QVERIFY2(opening >= 3 && m_frames.size() - opening >= 3, qPrintable(QString::number(m_frames.size())));
         int worst = 0;
-        for (const Frame &f : std::as_const(m_frames)) {
-            worst = std::max(worst, excess(f, grow));
+        int beyondDrawn = 0; // beyond the frame being drawn alone, for the record
+        for (qsizetype i = 0; i < m_frames.size(); ++i) {
+            const Frame &f = m_frames[i];
+            worst = std::max(worst, excess(m_frames, i, grow));
+            beyondDrawn = std::max(beyondDrawn, excess({f}, 0, grow));
             QVERIFY2(coversBody(f), qPrintable(u"the outline cuts into a body of %1 by %2"_s.arg(f.body.width())
                                                    .arg(f.body.height())));
             if (composited) // room for the shadow below the body
@@ -155,8 +171,9 @@ private Q_SLOTS:
         }
         QVERIFY2(worst <= slack, qPrintable(u"the outline stood %1 points beyond the body"_s.arg(worst)));
         QVERIFY2(shut - end <= 50, qPrintable(u"the closed outline came %1 ms after the spring's end"_s.arg(shut - end)));
-        qInfo("frames %lld (open %lld), widest excess %d px, closed outline %lld ms after the spring's end",
-              qlonglong(m_frames.size()), qlonglong(opening), worst, qlonglong(shut - end));
+        qInfo("frames %lld (open %lld), widest excess %d px (%d px beyond the frame being drawn), closed outline "
+              "%lld ms after the spring's end",
+              qlonglong(m_frames.size()), qlonglong(opening), worst, beyondDrawn, qlonglong(shut - end));
     }
 
     /// Run with a compositing manager that was there before the island (the test peer).
@@ -165,7 +182,7 @@ private Q_SLOTS:
         QVERIFY2(m_startedComposited, "a compositing manager runs (the compositor peer)");
         QTRY_VERIFY(!m_root->property("moving").toBool());
         QTRY_COMPARE(shape().boundingRect().height(), int(std::ceil(m_body->height())) + reach);
-        QCOMPARE(excess(frame(), reach), 0);
+        QCOMPARE(excess({frame()}, 0, reach), 0);
     }
 
 public Q_SLOTS:
