@@ -67,7 +67,8 @@ IslandPanel::IslandPanel(QQmlEngine *engine)
             if (!m_following)
                 return;
             const quint64 frame = m_synced.load();
-            QMetaObject::invokeMethod(this, [this, frame] { frameShown(frame); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, frame] { frameShown(frame); }, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
 }
@@ -119,8 +120,8 @@ void IslandPanel::watchBody() {
         return; // the stand-in: its outline is the state's
     m_root = root;
     m_body = body;
-    for (auto changed : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
-                         &QQuickItem::heightChanged})
+    for (auto changed :
+         {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
         connect(body, changed, this, &IslandPanel::bodyChanged);
     QQmlProperty(body, u"radius"_s).connectNotifySignal(this, SLOT(bodyChanged()));
     QQmlProperty(body, u"shoulder"_s).connectNotifySignal(this, SLOT(bodyChanged()));

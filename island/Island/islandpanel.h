@@ -108,10 +108,10 @@ private:
     QQuickItem *m_root = nullptr;
     QQuickItem *m_body = nullptr;
     std::atomic<bool> m_following{false};
-    quint64 m_frameCount = 0;              // frames drawn while following
-    std::atomic<quint64> m_synced{0};      // the frame the render thread took last
+    quint64 m_frameCount = 0;                          // frames drawn while following
+    std::atomic<quint64> m_synced{0};                  // the frame the render thread took last
     std::deque<std::pair<quint64, QRegion>> m_drawing; // frames drawn but not yet known shown
-    QRegion m_onScreen;                    // the outline of the frame on screen
+    QRegion m_onScreen;                                // the outline of the frame on screen
     platform::Timer m_rest;
     mutable std::optional<bool> m_translucent;
     bool m_shown = false;

@@ -12,11 +12,10 @@ void FakeIsland::reset() {
 }
 
 FakeIsland &installIslandFakes(Platform &p) {
-    static FakeIsland *island =
-        new FakeIsland{p.set<Haptics>(std::make_unique<FakeHaptics>()), p.set<Screens>(std::make_unique<FakeScreens>()),
-                       p.set<Pointer>(std::make_unique<FakePointer>()), p.set<Drags>(std::make_unique<FakeDrags>()),
-                       p.set<PanelWindow>(std::make_unique<FakePanelWindow>()),
-                       p.set<Compositor>(std::make_unique<FakeCompositor>())};
+    static FakeIsland *island = new FakeIsland{
+        p.set<Haptics>(std::make_unique<FakeHaptics>()),         p.set<Screens>(std::make_unique<FakeScreens>()),
+        p.set<Pointer>(std::make_unique<FakePointer>()),         p.set<Drags>(std::make_unique<FakeDrags>()),
+        p.set<PanelWindow>(std::make_unique<FakePanelWindow>()), p.set<Compositor>(std::make_unique<FakeCompositor>())};
     return *island;
 }
 

@@ -46,8 +46,9 @@ struct Frame {
 
 /// The body with its shoulders, grown by `grow`, in whole pixels.
 QRect allowed(const Frame &f, int grow) {
-    return QRect(QPoint(int(std::floor(f.body.left() - f.shoulder)) - grow, 0),
-                 QPoint(int(std::ceil(f.body.right() + f.shoulder)) - 1 + grow, int(std::ceil(f.body.bottom())) - 1 + grow));
+    return QRect(
+        QPoint(int(std::floor(f.body.left() - f.shoulder)) - grow, 0),
+        QPoint(int(std::ceil(f.body.right() + f.shoulder)) - 1 + grow, int(std::ceil(f.body.bottom())) - 1 + grow));
 }
 
 /// How far the outline of `frames[i]` stands beyond the body with its shoulders, grown by `grow`
@@ -164,13 +165,15 @@ private Q_SLOTS:
             const Frame &f = m_frames[i];
             worst = std::max(worst, excess(m_frames, i, grow));
             beyondDrawn = std::max(beyondDrawn, excess({f}, 0, grow));
-            QVERIFY2(coversBody(f), qPrintable(u"the outline cuts into a body of %1 by %2"_s.arg(f.body.width())
-                                                   .arg(f.body.height())));
+            QVERIFY2(
+                coversBody(f),
+                qPrintable(u"the outline cuts into a body of %1 by %2"_s.arg(f.body.width()).arg(f.body.height())));
             if (composited) // room for the shadow below the body
                 QVERIFY(f.outline.boundingRect().bottom() >= int(std::ceil(f.body.bottom())) - 1 + grow - slack);
         }
         QVERIFY2(worst <= slack, qPrintable(u"the outline stood %1 points beyond the body"_s.arg(worst)));
-        QVERIFY2(shut - end <= 50, qPrintable(u"the closed outline came %1 ms after the spring's end"_s.arg(shut - end)));
+        QVERIFY2(shut - end <= 50,
+                 qPrintable(u"the closed outline came %1 ms after the spring's end"_s.arg(shut - end)));
         qInfo("frames %lld (open %lld), widest excess %d px (%d px beyond the frame being drawn), closed outline "
               "%lld ms after the spring's end",
               qlonglong(m_frames.size()), qlonglong(opening), worst, beyondDrawn, qlonglong(shut - end));
