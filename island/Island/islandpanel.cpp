@@ -162,9 +162,12 @@ void IslandPanel::followBody() {
         return;
     }
     m_drawing.emplace_back(++m_frameCount, outlineOf ? outlineOf(*drawnBody()) : m_stateOutline);
-    // Frames that are never reported shown (nothing changed in them) must not hold the outline.
-    while (m_drawing.size() > 3)
+    // A frame whose showing is not reported (or reported late) holds the outline no longer
+    // than three frames: then it counts as shown.
+    while (m_drawing.size() > 3) {
+        m_onScreen = m_drawing.front().second;
         m_drawing.pop_front();
+    }
     applyRegions();
     // The springs rest: should the last frame's showing not be reported, the outline is the
     // body's alone a moment later anyway.

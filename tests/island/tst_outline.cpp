@@ -52,11 +52,11 @@ QRect allowed(const Frame &f, int grow) {
 }
 
 /// How far the outline of `frames[i]` stands beyond the body with its shoulders, grown by `grow`
-/// (0 when inside). The frame drawn before it may still be on screen while it is drawn, and the
-/// one before that until the swap is reported: the outline may hold those too.
+/// (0 when inside). The frames drawn before it may still be on screen while it is drawn, until
+/// their showing is reported (at most three frames back): the outline may hold those too.
 int excess(const QList<Frame> &frames, qsizetype i, int grow) {
     QRect room;
-    for (qsizetype k = std::max<qsizetype>(0, i - 2); k <= i; ++k)
+    for (qsizetype k = std::max<qsizetype>(0, i - 3); k <= i; ++k)
         room |= allowed(frames[k], grow);
     const QRect b = frames[i].outline.boundingRect();
     return std::max({0, room.left() - b.left(), b.right() - room.right(), b.bottom() - room.bottom()});
