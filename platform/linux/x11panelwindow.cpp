@@ -61,11 +61,6 @@ void X11PanelWindow::prepare(QWindow &window) {
     const uint32_t allDesktops = 0xFFFFFFFF;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
                         &allDesktops);
-    // What a growing outline uncovers is cleared to pixel 0 (transparent in a 32-bit visual) until
-    // the next frame is drawn there; without a background it would show what was drawn there
-    // the last time it was inside the outline.
-    const uint32_t clear = 0;
-    xcb_change_window_attributes(c, w, XCB_CW_BACK_PIXEL, &clear);
     xcb_flush(c);
 }
 
@@ -79,6 +74,20 @@ void X11PanelWindow::setRegions(QWindow &window, const QRegion &bounding, const 
     const auto i = rectangles(input, ratio);
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
                          uint32_t(b.size()), b.data());
+    // What a growing outline uncovers would show what was drawn there the last time it was inside
+    // the outline, until the next frame is drawn: it is cleared to pixel 0 (transparent in a
+    // 32-bit visual). Only that part: a window background would have the server clear everything
+    // it exposes, and the island would flash empty.
+    const QRegion uncovered = bounding.subtracted(m_bounding);
+    m_bounding = bounding;
+    if (!uncovered.isEmpty()) {
+        const uint32_t clear = 0;
+        xcb_change_window_attributes(c, w, XCB_CW_BACK_PIXEL, &clear);
+        for (const xcb_rectangle_t &r : rectangles(uncovered, ratio))
+            xcb_clear_area(c, 0, w, r.x, r.y, r.width, r.height);
+        const uint32_t none = XCB_BACK_PIXMAP_NONE;
+        xcb_change_window_attributes(c, w, XCB_CW_BACK_PIXMAP, &none);
+    }
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
                          uint32_t(i.size()), i.data());
     xcb_flush(c);

@@ -19,6 +19,7 @@ public:
 
 private:
     quint32 m_previous = 0; // the window that had the focus before the island took it
+    QRegion m_bounding;     // the outline set last
 };
 
 } // namespace velmorix::platform
