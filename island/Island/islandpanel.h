@@ -59,7 +59,7 @@ public:
     [[nodiscard]] QRegion input() const { return m_input; }
     /// The views draw a body that moves on springs of its own.
     [[nodiscard]] bool followsBody() const { return m_body != nullptr; }
-    /// The body as drawn now; the island state's when no views draw one.
+    /// The body as drawn now; none when no views draw one.
     [[nodiscard]] std::optional<BodyShape> drawnBody() const;
     /// The window's pixels carry their own opacity (false without a window).
     [[nodiscard]] bool translucent() const;
