@@ -31,6 +31,16 @@ const QString sessionId = u"claude3f9c2a7e-1b44-4d8e-9a51-7c2e0d6b8f10"_s;
 
 QByteArray sample(const QString &name) { return test::readFile(test::dataPath(u"agents/"_s + name + u".json"_s)); }
 
+/// Whether nobody holds the lock file at `path`: taken and let go at once.
+bool lockIsFree(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
 /// One run of a shell line in its own process group, so that the agent giving up can be played
 /// by killing curl together with its shell.
 class Run {
@@ -395,6 +405,8 @@ private Q_SLOTS:
         QCOMPARE(hub.errorText(), u"Another Velmorix is already answering your agents' hooks."_s);
         QVERIFY(!hub.server().listening());
         holder.reset(); // flock and the shell it runs, which holds the lock too
+        // The killed holders let the lock go when the kernel has reaped them, not at once.
+        QVERIFY(QTest::qWaitFor([] { return lockIsFree(Hooks::lockPath()); }, 5000));
         platform::fake().clock.advance(19.0);
         QVERIFY(!hub.server().listening());
         platform::fake().clock.advance(1.0);
