@@ -9,6 +9,7 @@
 #include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,27 @@ QString graphemePrefix(const QString &text, int count) {
     return text.left(pos);
 }
 
+/// The character boundary nearest to `at` in the given direction. Only a short stretch around
+/// it is examined, so that a cut in a long text costs the same as in a short one; when that
+/// stretch holds no boundary (a very long combining sequence), only surrogate pairs are kept.
+qsizetype characterBoundary(const QString &text, qsizetype at, bool backward) {
+    constexpr qsizetype reach = 32;
+    const qsizetype from = std::max<qsizetype>(0, at - reach);
+    const qsizetype to = std::min(text.size(), at + reach);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
+    finder.setPosition(at - from);
+    if (finder.isAtBoundary())
+        return at;
+    const qsizetype found = backward ? finder.toPreviousBoundary() : finder.toNextBoundary();
+    // The ends of the stretch count as boundaries to the finder; they are only real ones at the
+    // ends of the text.
+    const bool real = found > 0 ? (found < to - from || to == text.size()) : from == 0 && found == 0;
+    if (real)
+        return from + found;
+    const bool splitsPair = at > 0 && at < text.size() && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate();
+    return splitsPair ? (backward ? at - 1 : at + 1) : at;
+}
+
 QString str(const nlohmann::json &v) { return QString::fromStdString(v.get<std::string>()); }
 
 using eventjson::member;
@@ -75,6 +97,18 @@ QString prefixed(const QString &text, const QString &prefix) {
 }
 
 } // namespace
+
+BoundedText boundedText(const QString &text, qsizetype headSize, qsizetype tailSize) {
+    if (text.size() <= headSize + tailSize)
+        return {text, {}, 0};
+    const qsizetype headEnd = characterBoundary(text, headSize, true);
+    const qsizetype tailStart = characterBoundary(text, text.size() - tailSize, false);
+    qsizetype hidden = 0;
+    for (qsizetype i = headEnd; i < tailStart; ++i)
+        if (!(text[i].isLowSurrogate() && i > headEnd && text[i - 1].isHighSurrogate()))
+            ++hidden;
+    return {text.left(headEnd), text.mid(tailStart), hidden};
+}
 
 QString lastPathComponent(const QString &path) {
     qsizetype end = path.size();
