@@ -133,6 +133,10 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <translation>%1 satır, tamamı için kaydır</translation>
         </message>
         <message>
+            <source>%1 characters not shown</source>
+            <translation>%1 karakter gösterilmiyor</translation>
+        </message>
+        <message>
             <source>%1 more</source>
             <translation>%1 tane daha</translation>
         </message>

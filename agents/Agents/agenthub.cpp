@@ -83,7 +83,9 @@ void AgentHub::reload() {
 }
 
 QVariantList AgentHub::sessionList() const { return variantList(m_sessions); }
-QVariantList AgentHub::approvalList() const { return variantList(m_approvals); }
+QVariant AgentHub::firstApproval() const {
+    return m_approvals.isEmpty() ? QVariant() : QVariant::fromValue(m_approvals.first());
+}
 
 QStringList AgentHub::linkedList() const {
     QStringList l(m_linked.begin(), m_linked.end());
@@ -143,8 +145,20 @@ void AgentHub::emitSessions() {
 }
 
 void AgentHub::emitApprovals() {
-    Q_EMIT approvalsChanged();
     Q_EMIT changed();
+    if (std::exchange(m_approvalNotice, true))
+        return;
+    QMetaObject::invokeMethod(this, &AgentHub::announceApprovals, Qt::QueuedConnection);
+}
+
+void AgentHub::announceApprovals() {
+    m_approvalNotice = false;
+    Q_EMIT approvalsChanged();
+    const QUuid first = m_approvals.isEmpty() ? QUuid() : m_approvals.first().id;
+    if (first != m_announcedFirst) {
+        m_announcedFirst = first;
+        Q_EMIT firstApprovalChanged();
+    }
 }
 
 // The hook key ------------------------------------------------------------------------------
@@ -418,6 +432,7 @@ HookServer::CloseAction AgentHub::handleHook(Agent agent, const QString &app, co
         approval.project = display;
         approval.tool = escapeInvisibles(tool);
         approval.text = Hooks::inputSummary(input);
+        approval.shown = boundedText(approval.text);
         approval.note = escapeInvisibles(text(input, "description").value_or(QString()));
         approval.at = now();
         approval.reply = std::move(reply);

@@ -5,6 +5,7 @@
 
 #include "agent.h"
 #include "hookserver.h"
+#include "hooktexts.h"
 #include "singleton.h"
 
 #include <QtCore/QDateTime>
@@ -66,6 +67,9 @@ struct Approval {
     Q_PROPERTY(QString text MEMBER text)
     Q_PROPERTY(QString note MEMBER note)
     Q_PROPERTY(QDateTime at MEMBER at)
+    Q_PROPERTY(QString head READ head)
+    Q_PROPERTY(QString tail READ tail)
+    Q_PROPERTY(int hidden READ hidden)
 public:
     QUuid id;
     QString session;
@@ -74,6 +78,8 @@ public:
     QString project;
     QString tool;
     QString text;
+    /// What the card lays out of `text`: its head and tail when it is long.
+    BoundedText shown;
     QString note;
     QDateTime at;
     /// Answers the held request; only the first call sends.
@@ -81,6 +87,9 @@ public:
 
     [[nodiscard]] QString idText() const { return id.toString(QUuid::WithoutBraces); }
     [[nodiscard]] QString agentName() const { return agents::rawValue(agent); }
+    [[nodiscard]] QString head() const { return shown.head; }
+    [[nodiscard]] QString tail() const { return shown.tail; }
+    [[nodiscard]] int hidden() const { return int(shown.hidden); }
     bool operator==(const Approval &o) const {
         return id == o.id && session == o.session && agent == o.agent && project == o.project && tool == o.tool &&
                text == o.text && note == o.note && at == o.at;
@@ -92,7 +101,6 @@ class AgentHub : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QVariantList sessions READ sessionList NOTIFY sessionsChanged)
-    Q_PROPERTY(QVariantList approvals READ approvalList NOTIFY approvalsChanged)
     Q_PROPERTY(QStringList linked READ linkedList NOTIFY linkedChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(QStringList foreignHooks READ foreignHooksList NOTIFY foreignHooksChanged)
@@ -101,7 +109,11 @@ class AgentHub : public QObject {
     Q_PROPERTY(bool sound READ sound WRITE setSound NOTIFY soundChanged)
     Q_PROPERTY(bool needsAttention READ needsAttention NOTIFY changed)
     Q_PROPERTY(int workingCount READ workingCount NOTIFY changed)
-    Q_PROPERTY(int approvalCount READ approvalCount NOTIFY changed)
+    // The views read how many approvals wait and the first of them, never the whole list: with
+    // many requests held, a list rebuilt for every read made each change cost more than the last.
+    // Both are announced once per turn of the event loop, however many approvals came or went.
+    Q_PROPERTY(int approvalCount READ approvalCount NOTIFY approvalsChanged)
+    Q_PROPERTY(QVariant firstApproval READ firstApproval NOTIFY firstApprovalChanged)
     VELMORIX_SINGLETON(AgentHub)
 public:
     /// Where the hook key is kept in the keyring.
@@ -111,7 +123,8 @@ public:
     [[nodiscard]] const QList<AgentSession> &sessions() const { return m_sessions; }
     [[nodiscard]] const QList<Approval> &approvals() const { return m_approvals; }
     [[nodiscard]] QVariantList sessionList() const;
-    [[nodiscard]] QVariantList approvalList() const;
+    /// The oldest pending approval (an `approval` value), or nothing.
+    [[nodiscard]] QVariant firstApproval() const;
     [[nodiscard]] const QSet<QString> &linked() const { return m_linked; }
     [[nodiscard]] QStringList linkedList() const;
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
@@ -193,7 +206,10 @@ public:
 
 Q_SIGNALS:
     void sessionsChanged();
+    /// The number of approvals changed (announced once per turn of the event loop).
     void approvalsChanged();
+    /// Another approval is first now, or none is left.
+    void firstApprovalChanged();
     void linkedChanged();
     void errorChanged();
     void foreignHooksChanged();
@@ -212,6 +228,7 @@ private:
     void finishNotice(const AgentSession &copy, const QString &name);
     void emitSessions();
     void emitApprovals();
+    void announceApprovals();
     void setForeignHooks(Agent agent, bool foreign);
 
     QList<AgentSession> m_sessions;
@@ -224,6 +241,8 @@ private:
     bool m_sound = true;
     HookServer m_server;
     bool m_opened = false;
+    bool m_approvalNotice = false;
+    QUuid m_announcedFirst;
     std::optional<QString> m_key;
     bool m_keyLoading = false;
     QList<std::function<void(std::optional<QString>)>> m_keyWaiters;

@@ -8,6 +8,9 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtTest/QSignalSpy>
+#include <algorithm>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace velmorix;
@@ -204,6 +207,33 @@ private Q_SLOTS:
         Island::instance().setOpen(true);
         Hook(permission("AskUserQuestion"));
         QVERIFY(Island::instance().popup());
+    }
+
+    void theViewsHearOfApprovalsOncePerTurn() {
+        auto &hub = AgentHub::instance();
+        QCoreApplication::processEvents(); // what earlier tests left to announce
+        QSignalSpy count(&hub, &AgentHub::approvalsChanged);
+        QSignalSpy first(&hub, &AgentHub::firstApprovalChanged);
+        std::vector<Hook> held;
+        for (int i = 0; i < 50; ++i)
+            held.emplace_back(permission("Bash", "many", R"({"command":"make )" + QByteArray::number(i) + R"("})"));
+        QCOMPARE(count.size(), 0); // announced once the turn is over, not fifty times
+        QTRY_COMPARE(count.size(), 1);
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(hub.approvalCount(), 50);
+        QCOMPARE(hub.firstApproval().value<Approval>().text, u"make 0"_s);
+
+        hub.answer(hub.approvals().last().id, 0); // another than the first: the card stays
+        QTRY_COMPARE(count.size(), 2);
+        QCOMPARE(first.size(), 1);
+        hub.answer(hub.approvals().first().id, 0);
+        QTRY_COMPARE(first.size(), 2);
+        QCOMPARE(hub.firstApproval().value<Approval>().text, u"make 1"_s);
+        Hook(hookEvent("Stop", "many"));
+        QTRY_COMPARE(first.size(), 3);
+        QVERIFY(!hub.firstApproval().isValid());
+        QCOMPARE(hub.approvalCount(), 0);
+        QVERIFY(std::all_of(held.begin(), held.end(), [](const Hook &h) { return h.sent->calls == 1; }));
     }
 
     void permissionHeldUntilAllowed() {

@@ -215,6 +215,26 @@ private Q_SLOTS:
         QTRY_COMPARE(textOf(tab, u"longNote"_s), u"9 lines, scroll to see all"_s);
     }
 
+    void aLongLineShowsItsHeadAndItsTail() {
+        // a short text is shown whole
+        request("s4", "Bash", R"({"command":"make"})");
+        QTRY_COMPARE(textOf(tab, u"text"_s), u"make"_s);
+        QVERIFY(!find(tab, u"gap"_s));
+        QVERIFY(!find(tab, u"tail"_s));
+        click(u"deny"_s);
+
+        const QByteArray line = QByteArray(30000, 'a') + QByteArray(100000, 'b') + QByteArray(8000, 'c');
+        request("s4", "Bash", R"({"command":")" + line + R"("})");
+        QTRY_VERIFY(find(tab, u"gap"_s));
+        QCOMPARE(textOf(tab, u"text"_s), QString(24 * 1024, u'a'));
+        QCOMPARE(textOf(tab, u"tail"_s), QString(192, u'b') + QString(8000, u'c'));
+        QCOMPARE(textOf(tab, u"longNote"_s), u"1 lines, scroll to see all · 105232 characters not shown"_s);
+        shot(u"card-long-line"_s);
+        Prefs::instance().setLanguage(u"tr"_s);
+        QCOMPARE(CodeLook::approvalNote(AgentHub::instance().firstApproval()),
+                 u"1 satır, tamamı için kaydır · 105232 karakter gösterilmiyor"_s);
+    }
+
     void theLongTextNote_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("note");
@@ -222,6 +242,13 @@ private Q_SLOTS:
         QTest::addRow("one line of 701") << QString(701, u'x') << u"1 lines, scroll to see all"_s;
         QTest::addRow("8 lines, 700 in all") << (QString(693, u'x') + u"\n\n\n\n\n\n\n"_s) << QString();
         QTest::addRow("700 emoji in 1400 units") << QString::fromUtf8("😀").repeated(700) << QString();
+        QTest::addRow("701 emoji") << QString::fromUtf8("😀").repeated(701) << u"1 lines, scroll to see all"_s;
+        QTest::addRow("700 letters of 13 units each, then one more")
+            << (u"e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301"_s.repeated(700) + u"x"_s)
+            << u"1 lines, scroll to see all"_s;
+        QTest::addRow("700 letters of 13 units each")
+            << u"e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301"_s.repeated(700)
+            << QString();
     }
     void theLongTextNote() {
         QFETCH(QString, text);
