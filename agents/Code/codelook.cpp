@@ -9,6 +9,7 @@
 #include "termcenter.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QTextBoundaryFinder>
 #include <algorithm>
 
@@ -17,6 +18,8 @@ using namespace Qt::StringLiterals;
 namespace velmorix {
 
 namespace {
+Q_LOGGING_CATEGORY(codeLog, "velmorix.code", QtWarningMsg)
+
 /// Whether the text holds more than `most` characters as the user counts them (one emoji is
 /// one), not UTF-16 units. It is read in pieces and stops once the answer is known, so a long
 /// text costs no more than a short one.
@@ -151,6 +154,12 @@ QString CodeLook::approvalNote(const QVariant &approval) {
     const QString hidden =
         QCoreApplication::translate("CodeTab", "%1 characters not shown").arg(a.shown.hidden);
     return note.isEmpty() ? hidden : note + u" · "_s + hidden;
+}
+
+void CodeLook::noteWaiting(int count) { qCDebug(codeLog, "approvals %d", count); }
+
+void CodeLook::noteCard(const QString &id, int characters, double height) {
+    qCDebug(codeLog, "card %s shows %d units in %.0f px", qPrintable(id), characters, height);
 }
 
 QString CodeLook::moreText(int count) { return QCoreApplication::translate("CodeTab", "%1 more").arg(count); }

@@ -59,6 +59,10 @@ public:
     Q_INVOKABLE static QString approvalNote(const QVariant &approval);
     /// "N more".
     Q_INVOKABLE static QString moreText(int count);
+    /// For whoever measures the tab (the "velmorix.code" debug category, off by default): how
+    /// many approvals it shows as waiting, and each card once it is laid out.
+    Q_INVOKABLE static void noteWaiting(int count);
+    Q_INVOKABLE static void noteCard(const QString &id, int characters, double height);
     /// How long ago, in the abbreviated numeric form ("5 sec. ago", "2 hr. ago"), as of `now`.
     Q_INVOKABLE static QString age(const QDateTime &at, const QDateTime &now);
 

@@ -16,13 +16,7 @@ Item {
     readonly property var first: hub.firstApproval
     /// The approval on the card; a new id makes a new card, armed again from the start.
     readonly property string cardId: waiting > 0 && first ? first.id : ""
-
-    LoggingCategory {
-        id: log
-        name: "velmorix.code"
-        defaultLogLevel: LoggingCategory.Warning
-    }
-    onWaitingChanged: console.debug(log, "approvals", waiting)
+    onWaitingChanged: CodeLook.noteWaiting(waiting)
 
     /// The sections that exist so far, in their order.
     readonly property var sections: [{
@@ -48,7 +42,7 @@ Item {
             opacity: 0
             Component.onCompleted: {
                 opacity = 1;
-                console.debug(log, "card", modelData, "shows", shownCharacters, "units in", contentHeight, "px");
+                CodeLook.noteCard(modelData, shownCharacters, contentHeight);
             }
             Behavior on opacity {
                 NumberAnimation {
