@@ -43,6 +43,10 @@
     <context>
         <name>AgentList</name>
         <message>
+            <source>Try again</source>
+            <translation>Tekrar dene</translation>
+        </message>
+        <message>
             <source>Waiting for an agent</source>
             <translation>Ajan bekleniyor</translation>
         </message>

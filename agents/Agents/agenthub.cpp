@@ -66,6 +66,7 @@ QDateTime now() { return platform::clock().now(); }
 
 AgentHub::AgentHub() {
     m_part = terminalEventsAllowed() ? u"terminals"_s : u"agents"_s;
+    connect(&m_keyRetry, &platform::Timer::timeout, this, &AgentHub::start);
     reload();
 }
 
@@ -269,8 +270,16 @@ std::optional<QString> AgentHub::hookKey() {
 
 // The server --------------------------------------------------------------------------------
 
+namespace {
+QString keyUnreadableText() {
+    return QCoreApplication::translate(
+        "AgentHub", "Velmorix couldn't read its hook key from the keyring. Unlock the keyring and try again.");
+}
+} // namespace
+
 void AgentHub::start() {
     if (m_linked.isEmpty()) {
+        setKeyMissing(false);
         m_server.stop();
         return;
     }
@@ -278,9 +287,14 @@ void AgentHub::start() {
         if (m_linked.isEmpty())
             return;
         if (!key) {
-            setError(QCoreApplication::translate(
-                "AgentHub", "Velmorix couldn't read its hook key from the keyring. Unlock the keyring and try again."));
+            setError(keyUnreadableText());
+            setKeyMissing(true);
             return;
+        }
+        if (m_keyMissing) {
+            setKeyMissing(false);
+            if (m_error == keyUnreadableText())
+                setError(std::nullopt);
         }
         QPointer<AgentHub> self(this);
         m_server.start(
@@ -298,6 +312,30 @@ void AgentHub::start() {
                 return self->handleHook(agent, app, tty, body, std::move(reply));
             });
     });
+}
+
+void AgentHub::setKeyMissing(bool missing) {
+    if (missing) {
+        // Asked again on the keyring's word and on a timer, as the busy socket is.
+        m_keyRetry.start(std::chrono::seconds(20));
+        if (!m_unlockWatch)
+            m_unlockWatch = connect(&platform::keyring(), &platform::Keyring::unlocked, this, [this] {
+                if (m_keyMissing)
+                    start();
+            });
+    } else {
+        m_keyRetry.stop();
+        disconnect(std::exchange(m_unlockWatch, {}));
+    }
+    if (m_keyMissing == missing)
+        return;
+    m_keyMissing = missing;
+    Q_EMIT keyMissingChanged();
+}
+
+void AgentHub::retryKey() {
+    if (m_keyMissing)
+        start();
 }
 
 void AgentHub::setLinked(Agent agent, bool on) {
@@ -336,8 +374,7 @@ void AgentHub::reportServerFailure(HookServer::Failure failure) {
         setError(Hooks::badSocketPathText(socket));
         break;
     case Failure::badKey:
-        setError(QCoreApplication::translate(
-            "AgentHub", "Velmorix couldn't read its hook key from the keyring. Unlock the keyring and try again."));
+        setError(keyUnreadableText());
         break;
     }
 }

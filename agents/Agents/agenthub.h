@@ -6,6 +6,7 @@
 #include "agent.h"
 #include "hookserver.h"
 #include "hooktexts.h"
+#include "platform/clock.h"
 #include "singleton.h"
 
 #include <QtCore/QDateTime>
@@ -112,6 +113,8 @@ class AgentHub : public QObject {
     // The views read how many approvals wait and the first of them, never the whole list: with
     // many requests held, a list rebuilt for every read made each change cost more than the last.
     // Both are announced once per turn of the event loop, however many approvals came or went.
+    /// The hook key could not be read (a locked keyring): the server waits for it.
+    Q_PROPERTY(bool keyMissing READ keyMissing NOTIFY keyMissingChanged)
     Q_PROPERTY(int approvalCount READ approvalCount NOTIFY approvalsChanged)
     Q_PROPERTY(QVariant firstApproval READ firstApproval NOTIFY firstApprovalChanged)
     VELMORIX_SINGLETON(AgentHub)
@@ -154,8 +157,13 @@ public:
     /// `loadKey`. None when it could not be read or kept.
     [[nodiscard]] std::optional<QString> hookKey();
 
-    /// Starts the hook server when an agent is linked, stops it otherwise.
+    /// Starts the hook server when an agent is linked, stops it otherwise. While the key cannot
+    /// be read, it is asked for again when the keyring says it was unlocked, every 20 seconds,
+    /// and from `retryKey`.
     void start();
+    [[nodiscard]] bool keyMissing() const { return m_keyMissing; }
+    /// The error line's "Try again".
+    Q_INVOKABLE void retryKey();
     /// Adds or removes the agent from `linked`, stores "agents" and starts or stops the server.
     void setLinked(Agent agent, bool on);
     Q_INVOKABLE void setLinked(const QString &agent, bool on);
@@ -213,6 +221,7 @@ Q_SIGNALS:
     void linkedChanged();
     void errorChanged();
     void foreignHooksChanged();
+    void keyMissingChanged();
     void partChanged();
     void popOpenChanged();
     void soundChanged();
@@ -228,6 +237,7 @@ private:
     void finishNotice(const AgentSession &copy, const QString &name);
     void emitSessions();
     void emitApprovals();
+    void setKeyMissing(bool missing);
     void announceApprovals();
     void setForeignHooks(Agent agent, bool foreign);
 
@@ -245,6 +255,9 @@ private:
     QUuid m_announcedFirst;
     std::optional<QString> m_key;
     bool m_keyLoading = false;
+    bool m_keyMissing = false;
+    platform::Timer m_keyRetry;
+    QMetaObject::Connection m_unlockWatch;
     QList<std::function<void(std::optional<QString>)>> m_keyWaiters;
 };
 

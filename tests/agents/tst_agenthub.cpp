@@ -589,6 +589,54 @@ private Q_SLOTS:
         hub.setLinked(Agent::claude, false);
     }
 
+    void aKeyringUnlockedLaterBringsTheServerUp_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("the keyring says it was unlocked") << u"signal"_s;
+        QTest::addRow("20 seconds later") << u"timer"_s;
+        QTest::addRow("Try again") << u"button"_s;
+    }
+    void aKeyringUnlockedLaterBringsTheServerUp() {
+        QFETCH(QString, how);
+        auto &keyring = platform::fake().keyring;
+        auto &clock = platform::fake().clock;
+        keyring.locked = true;
+        auto &hub = AgentHub::instance();
+        hub.reload();
+        hub.setLinked(Agent::claude, true);
+        QVERIFY(!hub.server().listening());
+        QVERIFY(hub.keyMissing());
+        QVERIFY(hub.errorText().contains(u"keyring"_s));
+        // still locked: asked again every 20 seconds, and nothing changes
+        const int lookups = keyring.lookups;
+        clock.advance(20.0);
+        QCOMPARE(keyring.lookups, lookups + 1);
+        QVERIFY(!hub.server().listening());
+        hub.retryKey();
+        QCOMPARE(keyring.lookups, lookups + 2);
+
+        if (how == u"signal") {
+            keyring.unlock();
+        } else if (how == u"timer") {
+            keyring.locked = false;
+            clock.advance(19.9);
+            QVERIFY(!hub.server().listening());
+            clock.advance(0.1);
+        } else {
+            keyring.locked = false;
+            hub.retryKey();
+        }
+        QVERIFY(hub.server().listening());
+        QVERIFY(!hub.keyMissing());
+        QCOMPARE(hub.errorText(), QString());
+        // with the key known, the keyring is left alone
+        const int after = keyring.lookups;
+        keyring.unlock();
+        clock.advance(60.0);
+        hub.retryKey();
+        QCOMPARE(keyring.lookups, after);
+        hub.setLinked(Agent::claude, false);
+    }
+
     void keyIsMadeOnceAndKeptInTheKeyring() {
         auto &keyring = platform::fake().keyring;
         auto &hub = AgentHub::instance();

@@ -288,6 +288,36 @@ private Q_SLOTS:
         QVERIFY(!find(tab, u"waiting"_s));
     }
 
+    void aLockedKeyringOffersToTryAgain_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("button");
+        QTest::addRow("english") << u"en"_s << u"Try again"_s;
+        QTest::addRow("turkish") << u"tr"_s << u"Tekrar dene"_s;
+    }
+    void aLockedKeyringOffersToTryAgain() {
+        QFETCH(QString, language);
+        QFETCH(QString, button);
+        Language::instance().addEngine(view->engine());
+        Prefs::instance().setLanguage(language);
+        auto &hub = AgentHub::instance();
+        platform::fake().keyring.locked = true;
+        hub.reload();
+        hub.setLinked(u"claude"_s, true);
+        QTRY_VERIFY(find(tab, u"tryAgain"_s));
+        QCOMPARE(textOf(tab, u"tryAgain"_s), button);
+        QVERIFY(!textOf(tab, u"error"_s).isEmpty());
+        shot(u"agents-try-again-"_s + language);
+        click(u"tryAgain"_s); // still locked: the line stays
+        QVERIFY(!hub.server().listening());
+        QVERIFY(find(tab, u"tryAgain"_s));
+        platform::fake().keyring.locked = false;
+        click(u"tryAgain"_s);
+        QVERIFY(hub.server().listening());
+        QTRY_VERIFY(!find(tab, u"tryAgain"_s));
+        QVERIFY(!find(tab, u"error"_s));
+        hub.setLinked(u"claude"_s, false);
+    }
+
     void linkedWithoutSessionsWaits() {
         auto &hub = AgentHub::instance();
         hub.setLinked(u"codex"_s, true);
