@@ -121,24 +121,70 @@ QString lastPathComponent(const QString &path) {
 }
 
 QString escapeInvisibles(const QString &text) {
+    // Copied in runs, and not at all when nothing needs a marker: agents send texts of megabytes.
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
     QString out;
-    out.reserve(text.size());
-    const auto scalars = text.toUcs4();
-    for (char32_t c : scalars) {
-        if (invisible(c))
-            out += u"⟨U+"_s + QString::number(uint(c), 16).toUpper() + u"⟩"_s;
-        else
-            out += QString::fromUcs4(&c, 1);
+    bool changed = false;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < n;) {
+        const char16_t u = d[i].unicode();
+        char32_t c = u;
+        qsizetype length = 1;
+        bool escape = false, replace = false;
+        if (u < 0x80) {
+            escape = (u < 0x20 && u != u'\t' && u != u'\n') || u == 0x7f;
+        } else if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && i + 1 < n && d[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(u, d[i + 1].unicode());
+                length = 2;
+                escape = invisible(c);
+            } else {
+                replace = true; // a lone half of a pair is no character
+            }
+        } else {
+            escape = invisible(c);
+        }
+        if (escape || replace) {
+            if (!changed) {
+                out.reserve(n + 16);
+                changed = true;
+            }
+            out.append(d + copied, i - copied);
+            if (escape)
+                out += u"⟨U+"_s + QString::number(uint(c), 16).toUpper() + u"⟩"_s;
+            else
+                out += QChar(QChar::ReplacementCharacter);
+            copied = i + length;
+        }
+        i += length;
     }
+    if (!changed)
+        return text;
+    out.append(d + copied, n - copied);
     return out;
 }
 
 QString clipText(const QString &text) {
-    const QString escaped = escapeInvisibles(text);
-    const auto lines = escaped.split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        if (std::any_of(line.begin(), line.end(), [](QChar c) { return !blank(c); }))
-            return graphemePrefix(line, 200);
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = QStringView(text).mid(start, end - start);
+        start = end + 1;
+        if (std::none_of(line.begin(), line.end(), [](QChar c) { return !blank(c); }))
+            continue;
+        // Only as much of a long line is escaped as its first characters need: a piece is enough
+        // once a character follows the last one kept.
+        for (qsizetype piece = 1024;; piece *= 4) {
+            if (piece >= line.size())
+                return graphemePrefix(escapeInvisibles(line.toString()), 200);
+            const qsizetype cut = line[piece - 1].isHighSurrogate() ? piece - 1 : piece;
+            const QString escaped = escapeInvisibles(line.left(cut).toString());
+            const QString prefix = graphemePrefix(escaped, 200);
+            if (prefix.size() < escaped.size())
+                return prefix;
+        }
     }
     return {};
 }
