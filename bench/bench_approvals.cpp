@@ -21,6 +21,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtCore/QThread>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -381,8 +382,9 @@ bool cards(const QString &appPath) {
     ok &= velmorix::bench::report("slowest probe while cards are built (limit 200 ms)", slowest, 200.0, 1.0, "ms");
     std::printf("  probe at rest: slowest %.1f ms; %d probes under load, %d unanswered\n", resting, lost.count,
                 lost.failed);
+    // Memory handed back counts as none added.
     ok &= velmorix::bench::report("resident memory added by the second and third 1 MB cards (limit 50 MiB)",
-                                  settled[2] - settled[0], 50.0, 1.0, "MiB");
+                                  std::max(0.0, settled[2] - settled[0]), 50.0, 1.0, "MiB");
     ok &= finish(run);
     return ok;
 }
@@ -408,11 +410,16 @@ int heldRound(Run &run, Probe &probe, int round, int n, double *worstMs) {
             break;
         }
     }
+    const double sending = probe.take().worst;
     QThread::msleep(2000); // held, with the island open on the card
+    const double holding = probe.take().worst;
     for (int s = 0; s < sessions; ++s)
         oneHook(event("r" + QByteArray::number(round) + "s" + QByteArray::number(s), "Stop"));
     collect(held, 20000);
-    *worstMs = probe.take().worst;
+    const double releasing = probe.take().worst;
+    std::printf("  round %d: slowest probe while sending %.1f ms, holding %.1f ms, releasing %.1f ms\n", round, sending,
+                holding, releasing);
+    *worstMs = std::max({sending, holding, releasing});
     int once = 0;
     for (Held &h : held) {
         once += answeredOnce(h.got) ? 1 : 0;
@@ -452,8 +459,8 @@ bool heldRequests(const QString &appPath) {
     ok &= velmorix::bench::report("slowest probe with 1000 held requests (limit 100 ms)", slowest, 100.0, 1.0, "ms");
     std::printf("  probe at rest: slowest %.1f ms; %d probes under load, %d unanswered\n", resting, lost.count,
                 lost.failed);
-    ok &= velmorix::bench::report("resident memory added by the second and third rounds (limit 50 MiB)", rss[2] - rss[0],
-                                  50.0, 1.0, "MiB");
+    ok &= velmorix::bench::report("resident memory added by the second and third rounds (limit 50 MiB)",
+                                  std::max(0.0, rss[2] - rss[0]), 50.0, 1.0, "MiB");
     ok &= finish(run);
     return ok;
 }
@@ -468,8 +475,11 @@ int main(int argc, char **argv) {
         std::printf("approvals: VELMORIX_APP must name the app, and the data folder must be writable\n");
         return 1;
     }
+    const QString only = qEnvironmentVariable("VELMORIX_BENCH_PART"); // "cards" or "held"; both when unset
     bool ok = true;
-    ok &= cards(appPath);
-    ok &= heldRequests(appPath);
+    if (only.isEmpty() || only == u"cards")
+        ok &= cards(appPath);
+    if (only.isEmpty() || only == u"held")
+        ok &= heldRequests(appPath);
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "language.h"
 #include "linkfixture.h"
 #include "prefs.h"
+#include "sessionrows.h"
 #include "testmain.h"
 #include "tools/Extras/screentext.h"
 
@@ -15,6 +16,8 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
+#include <QtTest/QAbstractItemModelTester>
+#include <QtTest/QSignalSpy>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
@@ -233,6 +236,31 @@ private Q_SLOTS:
         Prefs::instance().setLanguage(u"tr"_s);
         QCOMPARE(CodeLook::approvalNote(AgentHub::instance().firstApproval()),
                  u"1 satır, tamamı için kaydır · 105232 karakter gösterilmiyor"_s);
+    }
+
+    void sessionRowsMoveInsteadOfStartingOver() {
+        auto &rows = SessionRows::instance();
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        const auto sessions = [](const QString &order) {
+            QVariantList list;
+            for (QChar c : order) {
+                AgentSession s;
+                s.id = c;
+                s.detail = order; // a value that changes with every order
+                list << QVariant::fromValue(s);
+            }
+            return list;
+        };
+        for (const QString &order : {u"abc"_s, u"cab"_s, u"cb"_s, u"dcba"_s, u"adcb"_s, u""_s, u"e"_s}) {
+            rows.setSessions(sessions(order));
+            QString got;
+            for (const QVariant &s : rows.sessions())
+                got += s.value<AgentSession>().id;
+            QCOMPARE(got, order);
+            QCOMPARE(rows.sessions(), sessions(order));
+        }
+        QCOMPARE(resets.size(), 0);
     }
 
     void theLongTextNote_data() {
