@@ -19,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <algorithm>
 
@@ -381,11 +382,58 @@ void AgentHub::reportServerFailure(HookServer::Failure failure) {
 
 // Hook events -------------------------------------------------------------------------------
 
+AgentHub::ReadEvent AgentHub::readEvent(const QByteArray &body) {
+    ReadEvent read;
+    read.event = shallowEnough(body) ? nlohmann::json::parse(body.begin(), body.end(), nullptr, false)
+                                     : nlohmann::json(nlohmann::json::value_t::discarded);
+    const auto name = read.event.is_object() ? text(read.event, "hook_event_name") : std::nullopt;
+    if (name == u"PreToolUse" || name == u"PermissionRequest")
+        read.toolSummary = Hooks::toolSummary(read.event);
+    if (name == u"PermissionRequest") {
+        const auto *in = member(read.event, "tool_input");
+        static const nlohmann::json none = nlohmann::json::object();
+        const nlohmann::json &input = in && in->is_object() ? *in : none;
+        read.inputText = Hooks::inputSummary(input);
+        read.shown = boundedText(read.inputText);
+        read.note = escapeInvisibles(text(input, "description").value_or(QString()));
+    }
+    return read;
+}
+
 HookServer::CloseAction AgentHub::handleHook(Agent agent, const QString &app, const QString &tty,
                                              const QByteArray &body, HookServer::Reply reply) {
+    if (body.size() < largeBody)
+        return handleEvent(agent, app, tty, readEvent(body), std::move(reply));
+    // Reading a body of megabytes (a long command to approve) takes longer than a hook may
+    // wait: it is read on a worker and handled once it comes back, and the hooks that come
+    // meanwhile are answered at once.
+    auto gone = std::make_shared<bool>(false);
+    auto closing = std::make_shared<HookServer::CloseAction>();
+    QPointer<AgentHub> self(this);
+    QThreadPool::globalInstance()->start([this, self, agent, app, tty, body, reply, gone, closing] {
+        auto read = std::make_shared<ReadEvent>(readEvent(body));
+        QMetaObject::invokeMethod(
+            this,
+            [self, agent, app, tty, read, reply, gone, closing] {
+                if (!self)
+                    return reply(std::nullopt);
+                if (*gone)
+                    return; // the agent gave up before its request was read
+                *closing = self->handleEvent(agent, app, tty, std::move(*read), reply);
+            },
+            Qt::QueuedConnection);
+    });
+    return [gone, closing] {
+        *gone = true;
+        if (*closing)
+            (*closing)();
+    };
+}
+
+HookServer::CloseAction AgentHub::handleEvent(Agent agent, const QString &app, const QString &tty, ReadEvent read,
+                                              HookServer::Reply reply) {
     const auto noop = [] {};
-    const nlohmann::json event = shallowEnough(body) ? nlohmann::json::parse(body.begin(), body.end(), nullptr, false)
-                                                     : nlohmann::json(nlohmann::json::value_t::discarded);
+    const nlohmann::json &event = read.event;
     const auto sessionId = event.is_object() ? text(event, "session_id") : std::nullopt;
     const auto name = event.is_object() ? text(event, "hook_event_name") : std::nullopt;
     if (!sessionId || !name) {
@@ -438,11 +486,11 @@ HookServer::CloseAction AgentHub::handleHook(Agent agent, const QString &app, co
     } else if (*name == u"PreToolUse") {
         if (!hasApproval() && copy.state != AgentSession::State::done) {
             copy.state = AgentSession::State::working;
-            copy.detail = Hooks::toolSummary(event);
+            copy.detail = read.toolSummary;
         }
     } else if (*name == u"PermissionRequest") {
         copy.state = AgentSession::State::waiting;
-        copy.detail = Hooks::toolSummary(event);
+        copy.detail = read.toolSummary;
         const QString tool = text(event, "tool_name").value_or(u"?"_s);
         if (tool == u"AskUserQuestion" || tool == u"ExitPlanMode") {
             reply(std::nullopt);
@@ -460,17 +508,15 @@ HookServer::CloseAction AgentHub::handleHook(Agent agent, const QString &app, co
             storeSession(copy);
             return noop;
         }
-        const auto *in = member(event, "tool_input");
-        const nlohmann::json input = in && in->is_object() ? *in : nlohmann::json::object();
         Approval approval;
         approval.id = QUuid::createUuid();
         approval.session = id;
         approval.agent = agent;
         approval.project = display;
         approval.tool = escapeInvisibles(tool);
-        approval.text = Hooks::inputSummary(input);
-        approval.shown = boundedText(approval.text);
-        approval.note = escapeInvisibles(text(input, "description").value_or(QString()));
+        approval.text = std::move(read.inputText);
+        approval.shown = std::move(read.shown);
+        approval.note = std::move(read.note);
         approval.at = now();
         approval.reply = std::move(reply);
         const QUuid approvalId = approval.id;

@@ -193,6 +193,8 @@ public:
     /// hooks (another key or socket): they need connecting again.
     [[nodiscard]] QStringList foreignHooksList() const;
 
+    /// Bodies from this size on are read on a worker, so that other hooks are not held up.
+    static constexpr qsizetype largeBody = 512 * 1024;
     /// One request handed over by the server; returns what to run when the agent gives up.
     HookServer::CloseAction handleHook(Agent agent, const QString &app, const QString &tty, const QByteArray &body,
                                        HookServer::Reply reply);
@@ -230,6 +232,18 @@ Q_SIGNALS:
 
 private:
     AgentHub();
+    /// An event as read from its body, with the texts that cost time on long inputs.
+    struct ReadEvent {
+        nlohmann::json event;
+        QString toolSummary;
+        QString inputText;
+        BoundedText shown;
+        QString note;
+    };
+    /// Pure: may run on a worker.
+    static ReadEvent readEvent(const QByteArray &body);
+    HookServer::CloseAction handleEvent(Agent agent, const QString &app, const QString &tty, ReadEvent read,
+                                        HookServer::Reply reply);
     void finishKey(std::optional<QString> key);
     void keyFromFile(bool keyringAvailable);
     void keepKey(const QString &key, bool keyringAvailable, bool takenOver);

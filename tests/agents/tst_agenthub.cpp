@@ -8,6 +8,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
 #include <algorithm>
 #include <vector>
@@ -234,6 +235,32 @@ private Q_SLOTS:
         QVERIFY(!hub.firstApproval().isValid());
         QCOMPARE(hub.approvalCount(), 0);
         QVERIFY(std::all_of(held.begin(), held.end(), [](const Hook &h) { return h.sent->calls == 1; }));
+    }
+
+    void aLargeBodyIsReadWhileOtherHooksGoOn() {
+        auto &hub = AgentHub::instance();
+        const QByteArray command(AgentHub::largeBody, 'x');
+        Hook big(permission("Bash", "big", R"({"command":")" + command + R"("})"));
+        QVERIFY(hub.approvals().isEmpty()); // being read
+        Hook small(hookEvent("UserPromptSubmit", "other", R"("prompt":"go")"));
+        QVERIFY(small.repliedEmpty()); // answered meanwhile
+        QTRY_COMPARE(hub.approvals().size(), 1);
+        const Approval a = hub.approvals().first();
+        QCOMPARE(a.text.size(), command.size());
+        QCOMPARE(a.shown.head, QString(24 * 1024, u'x'));
+        QCOMPARE(a.shown.hidden, command.size() - 32 * 1024);
+        QCOMPARE(session(u"claudebig"_s)->state, State::waiting);
+        QCOMPARE(big.sent->calls, 0);
+        big.close(); // the agent gives up: the card goes
+        QVERIFY(hub.approvals().isEmpty());
+
+        // giving up before the body was read leaves nothing behind
+        Hook early(permission("Bash", "early", R"({"command":")" + command + R"("})"));
+        early.close();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::processEvents();
+        QVERIFY(hub.approvals().isEmpty());
+        QCOMPARE(early.sent->calls, 0);
     }
 
     void permissionHeldUntilAllowed() {
