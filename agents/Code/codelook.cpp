@@ -158,8 +158,8 @@ QString CodeLook::approvalNote(const QVariant &approval) {
 
 void CodeLook::noteWaiting(int count) { qCDebug(codeLog, "approvals %d", count); }
 
-void CodeLook::noteCard(const QString &id, int characters, double height) {
-    qCDebug(codeLog, "card %s shows %d units in %.0f px", qPrintable(id), characters, height);
+void CodeLook::noteCard(const QString &id, int characters) {
+    qCDebug(codeLog, "card %s shows %d units", qPrintable(id), characters);
 }
 
 QString CodeLook::moreText(int count) { return QCoreApplication::translate("CodeTab", "%1 more").arg(count); }

@@ -62,7 +62,7 @@ public:
     /// For whoever measures the tab (the "velmorix.code" debug category, off by default): how
     /// many approvals it shows as waiting, and each card once it is laid out.
     Q_INVOKABLE static void noteWaiting(int count);
-    Q_INVOKABLE static void noteCard(const QString &id, int characters, double height);
+    Q_INVOKABLE static void noteCard(const QString &id, int characters);
     /// How long ago, in the abbreviated numeric form ("5 sec. ago", "2 hr. ago"), as of `now`.
     Q_INVOKABLE static QString age(const QDateTime &at, const QDateTime &now);
 

@@ -395,6 +395,16 @@ private Q_SLOTS:
         QCOMPARE(hub.errorText(), u"Another Velmorix is already answering your agents' hooks."_s);
         QVERIFY(!hub.server().listening());
         holder.reset(); // flock and the shell it runs, which holds the lock too
+        // A killed process lets its lock go as it ends, a moment after it was reaped.
+        QVERIFY(QTest::qWaitFor(
+            [] {
+                const int f = ::open(QFile::encodeName(Hooks::lockPath()).constData(), O_RDWR | O_CLOEXEC);
+                const bool free = f >= 0 && ::flock(f, LOCK_EX | LOCK_NB) == 0;
+                if (f >= 0)
+                    ::close(f);
+                return free;
+            },
+            5000));
         platform::fake().clock.advance(19.0);
         QVERIFY(!hub.server().listening());
         platform::fake().clock.advance(1.0);

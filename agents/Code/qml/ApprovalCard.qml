@@ -21,9 +21,8 @@ Item {
     readonly property bool ready: arming.ready
     readonly property string shownText: p.head !== "" ? p.head : p.tool
     readonly property bool cut: p.hidden > 0
-    /// How much text the card laid out, and how tall it is (for whoever measures the card).
+    /// How much text the card lays out (for whoever measures the card).
     readonly property int shownCharacters: shownText.length + (cut ? p.tail.length : 0)
-    readonly property real contentHeight: flick.contentHeight
 
     ArmDelay {
         id: arming

@@ -42,7 +42,7 @@ Item {
             opacity: 0
             Component.onCompleted: {
                 opacity = 1;
-                CodeLook.noteCard(modelData, shownCharacters, contentHeight);
+                CodeLook.noteCard(modelData, shownCharacters);
             }
             Behavior on opacity {
                 NumberAnimation {
