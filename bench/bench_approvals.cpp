@@ -243,7 +243,9 @@ void collect(std::vector<Held> &held, int ms) {
 }
 
 /// Whether the bytes are exactly one whole 200 reply.
-bool answeredOnce(const QByteArray &got) { return got.startsWith("HTTP/1.1 200") && got.count("HTTP/1.1") == 1 && wholeReply(got); }
+bool answeredOnce(const QByteArray &got) {
+    return got.startsWith("HTTP/1.1 200") && got.count("HTTP/1.1") == 1 && wholeReply(got);
+}
 
 struct Run {
     QProcess app;
@@ -346,8 +348,8 @@ bool oneCard(Run &run, Probe &probe, const QByteArray &session, qsizetype size, 
         return false;
     }
     std::printf("  %5.1f MB command: card laid out in %.0f ms, %s units shown; answered %s; slowest probe %.1f ms\n",
-                double(size) / 1e6, *cardMs, qPrintable(card.captured(1)), answeredOnce(one[0].got) ? "once" : "NOT ONCE",
-                *worstMs);
+                double(size) / 1e6, *cardMs, qPrintable(card.captured(1)),
+                answeredOnce(one[0].got) ? "once" : "NOT ONCE", *worstMs);
     return answeredOnce(one[0].got);
 }
 
@@ -400,7 +402,8 @@ int heldRound(Run &run, Probe &probe, int round, int n, double *worstMs) {
         for (int i = sent; i < std::min(n, sent + group); ++i) {
             held[i].fd = connectTo(socketPath());
             const QByteArray session = "r" + QByteArray::number(round) + "s" + QByteArray::number(i % sessions);
-            if (held[i].fd < 0 || !writeAll(held[i].fd, request(permission(session, "make target-" + QByteArray::number(i)))))
+            if (held[i].fd < 0 ||
+                !writeAll(held[i].fd, request(permission(session, "make target-" + QByteArray::number(i)))))
                 held[i].closed = true;
         }
         sent = std::min(n, sent + group);

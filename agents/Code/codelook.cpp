@@ -151,8 +151,7 @@ QString CodeLook::approvalNote(const QVariant &approval) {
     const QString note = longTextNote(a.text);
     if (a.shown.hidden == 0)
         return note;
-    const QString hidden =
-        QCoreApplication::translate("CodeTab", "%1 characters not shown").arg(a.shown.hidden);
+    const QString hidden = QCoreApplication::translate("CodeTab", "%1 characters not shown").arg(a.shown.hidden);
     return note.isEmpty() ? hidden : note + u" · "_s + hidden;
 }
 

@@ -11,8 +11,8 @@
 #include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
 #include <algorithm>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;

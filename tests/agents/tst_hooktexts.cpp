@@ -168,7 +168,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("hidden");
         const QString smile = QString::fromUtf8("😀");
         QTest::addRow("short, untouched") << u"hello"_s << 8 << 4 << u"hello"_s << u""_s << 0;
-        QTest::addRow("head and tail exactly, untouched") << u"abcdefghijkl"_s << 8 << 4 << u"abcdefghijkl"_s << u""_s << 0;
+        QTest::addRow("head and tail exactly, untouched")
+            << u"abcdefghijkl"_s << 8 << 4 << u"abcdefghijkl"_s << u""_s << 0;
         QTest::addRow("one over") << u"abcdefghijklm"_s << 8 << 4 << u"abcdefgh"_s << u"jklm"_s << 1;
         QTest::addRow("surrogate pair at the head's cut")
             << (u"abcdefg"_s + smile + u"hijklmwxyz"_s) << 8 << 4 << u"abcdefg"_s << u"wxyz"_s << 7;
@@ -178,13 +179,14 @@ private Q_SLOTS:
             << u"abcdefge\u0301hijklwxyz"_s << 8 << 4 << u"abcdefg"_s << u"wxyz"_s << 7;
         QTest::addRow("combining mark at the tail's cut")
             << u"abcdefghijke\u0301xyz"_s << 8 << 4 << u"abcdefgh"_s << u"xyz"_s << 5;
-        QTest::addRow("CR LF at the head's cut") << u"abcdefg\r\nijklmwxyz"_s << 8 << 4 << u"abcdefg"_s << u"wxyz"_s << 7;
+        QTest::addRow("CR LF at the head's cut")
+            << u"abcdefg\r\nijklmwxyz"_s << 8 << 4 << u"abcdefg"_s << u"wxyz"_s << 7;
         QTest::addRow("a combining run too long to keep whole")
             << (u"a"_s + QString(200, QChar(0x301)) + u"wxyz"_s) << 64 << 4 << (u"a"_s + QString(63, QChar(0x301)))
             << u"wxyz"_s << 137;
         constexpr int head = 24 * 1024, tail = 8 * 1024;
-        QTest::addRow("32 KB, untouched") << QString(head + tail, u'x') << head << tail << QString(head + tail, u'x')
-                                          << u""_s << 0;
+        QTest::addRow("32 KB, untouched")
+            << QString(head + tail, u'x') << head << tail << QString(head + tail, u'x') << u""_s << 0;
         QTest::addRow("32 KB and one") << QString(head + tail + 1, u'x') << head << tail << QString(head, u'x')
                                        << QString(tail, u'x') << 1;
         QTest::addRow("1 MB of emoji: pairs counted once")

@@ -55,7 +55,8 @@ private Q_SLOTS:
     void firstDataFolderWins() {
         const QString dir = QDir::tempPath() + u"/sounds-first"_s;
         velmorix::test::writeFile(dir + u"/sounds/freedesktop/stereo/message.oga"_s, "x");
-        QCOMPARE(ThemeSounds::file(u"message"_s, {dir, u"/usr/share"_s}), dir + u"/sounds/freedesktop/stereo/message.oga"_s);
+        QCOMPARE(ThemeSounds::file(u"message"_s, {dir, u"/usr/share"_s}),
+                 dir + u"/sounds/freedesktop/stereo/message.oga"_s);
         QCOMPARE(ThemeSounds::file(u"message"_s, {u"/nonexistent"_s}), QString());
     }
 
