@@ -43,6 +43,10 @@
     <context>
         <name>AgentList</name>
         <message>
+            <source>Try again</source>
+            <translation>Tekrar dene</translation>
+        </message>
+        <message>
             <source>Waiting for an agent</source>
             <translation>Ajan bekleniyor</translation>
         </message>
@@ -131,6 +135,10 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>%1 lines, scroll to see all</source>
             <translation>%1 satır, tamamı için kaydır</translation>
+        </message>
+        <message>
+            <source>%1 characters not shown</source>
+            <translation>%1 karakter gösterilmiyor</translation>
         </message>
         <message>
             <source>%1 more</source>

@@ -5,12 +5,14 @@
 
 #include "platform.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <functional>
 
 namespace velmorix::platform {
 
-class Keyring {
+class Keyring : public QObject {
+    Q_OBJECT
 public:
     enum class Outcome {
         found,       ///< the item is there; `secret` holds it
@@ -23,13 +25,18 @@ public:
         QString secret;
     };
 
-    virtual ~Keyring() = default;
+    ~Keyring() override = default;
     /// Looks up the secret kept under (service, account).
     virtual void lookup(const QString &service, const QString &account, std::function<void(Lookup)> done) = 0;
     /// Keeps the secret under (service, account) with a label people see in the keyring's
     /// manager; `done(true)` once it is stored.
     virtual void store(const QString &service, const QString &account, const QString &label, const QString &secret,
                        std::function<void(bool)> done) = 0;
+
+Q_SIGNALS:
+    /// The desktop's keyring was unlocked, changed or came onto the bus: a lookup that found it
+    /// locked or missing may be answered now. Emitted by the implementations only.
+    void unlocked();
 };
 
 inline Keyring &keyring() { return current().get<Keyring>(); }

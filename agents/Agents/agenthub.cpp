@@ -19,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <algorithm>
 
@@ -66,6 +67,7 @@ QDateTime now() { return platform::clock().now(); }
 
 AgentHub::AgentHub() {
     m_part = terminalEventsAllowed() ? u"terminals"_s : u"agents"_s;
+    connect(&m_keyRetry, &platform::Timer::timeout, this, &AgentHub::start);
     reload();
 }
 
@@ -83,7 +85,9 @@ void AgentHub::reload() {
 }
 
 QVariantList AgentHub::sessionList() const { return variantList(m_sessions); }
-QVariantList AgentHub::approvalList() const { return variantList(m_approvals); }
+QVariant AgentHub::firstApproval() const {
+    return m_approvals.isEmpty() ? QVariant() : QVariant::fromValue(m_approvals.first());
+}
 
 QStringList AgentHub::linkedList() const {
     QStringList l(m_linked.begin(), m_linked.end());
@@ -143,8 +147,20 @@ void AgentHub::emitSessions() {
 }
 
 void AgentHub::emitApprovals() {
-    Q_EMIT approvalsChanged();
     Q_EMIT changed();
+    if (std::exchange(m_approvalNotice, true))
+        return;
+    QMetaObject::invokeMethod(this, &AgentHub::announceApprovals, Qt::QueuedConnection);
+}
+
+void AgentHub::announceApprovals() {
+    m_approvalNotice = false;
+    Q_EMIT approvalsChanged();
+    const QUuid first = m_approvals.isEmpty() ? QUuid() : m_approvals.first().id;
+    if (first != m_announcedFirst) {
+        m_announcedFirst = first;
+        Q_EMIT firstApprovalChanged();
+    }
 }
 
 // The hook key ------------------------------------------------------------------------------
@@ -255,8 +271,16 @@ std::optional<QString> AgentHub::hookKey() {
 
 // The server --------------------------------------------------------------------------------
 
+namespace {
+QString keyUnreadableText() {
+    return QCoreApplication::translate(
+        "AgentHub", "Velmorix couldn't read its hook key from the keyring. Unlock the keyring and try again.");
+}
+} // namespace
+
 void AgentHub::start() {
     if (m_linked.isEmpty()) {
+        setKeyMissing(false);
         m_server.stop();
         return;
     }
@@ -264,9 +288,14 @@ void AgentHub::start() {
         if (m_linked.isEmpty())
             return;
         if (!key) {
-            setError(QCoreApplication::translate(
-                "AgentHub", "Velmorix couldn't read its hook key from the keyring. Unlock the keyring and try again."));
+            setError(keyUnreadableText());
+            setKeyMissing(true);
             return;
+        }
+        if (m_keyMissing) {
+            setKeyMissing(false);
+            if (m_error == keyUnreadableText())
+                setError(std::nullopt);
         }
         QPointer<AgentHub> self(this);
         m_server.start(
@@ -284,6 +313,30 @@ void AgentHub::start() {
                 return self->handleHook(agent, app, tty, body, std::move(reply));
             });
     });
+}
+
+void AgentHub::setKeyMissing(bool missing) {
+    if (missing) {
+        // Asked again on the keyring's word and on a timer, as the busy socket is.
+        m_keyRetry.start(std::chrono::seconds(20));
+        if (!m_unlockWatch)
+            m_unlockWatch = connect(&platform::keyring(), &platform::Keyring::unlocked, this, [this] {
+                if (m_keyMissing)
+                    start();
+            });
+    } else {
+        m_keyRetry.stop();
+        disconnect(std::exchange(m_unlockWatch, {}));
+    }
+    if (m_keyMissing == missing)
+        return;
+    m_keyMissing = missing;
+    Q_EMIT keyMissingChanged();
+}
+
+void AgentHub::retryKey() {
+    if (m_keyMissing)
+        start();
 }
 
 void AgentHub::setLinked(Agent agent, bool on) {
@@ -322,19 +375,65 @@ void AgentHub::reportServerFailure(HookServer::Failure failure) {
         setError(Hooks::badSocketPathText(socket));
         break;
     case Failure::badKey:
-        setError(QCoreApplication::translate(
-            "AgentHub", "Velmorix couldn't read its hook key from the keyring. Unlock the keyring and try again."));
+        setError(keyUnreadableText());
         break;
     }
 }
 
 // Hook events -------------------------------------------------------------------------------
 
+AgentHub::ReadEvent AgentHub::readEvent(const QByteArray &body) {
+    ReadEvent read;
+    read.event = shallowEnough(body) ? nlohmann::json::parse(body.begin(), body.end(), nullptr, false)
+                                     : nlohmann::json(nlohmann::json::value_t::discarded);
+    const auto name = read.event.is_object() ? text(read.event, "hook_event_name") : std::nullopt;
+    if (name == u"PreToolUse" || name == u"PermissionRequest")
+        read.toolSummary = Hooks::toolSummary(read.event);
+    if (name == u"PermissionRequest") {
+        const auto *in = member(read.event, "tool_input");
+        static const nlohmann::json none = nlohmann::json::object();
+        const nlohmann::json &input = in && in->is_object() ? *in : none;
+        read.inputText = Hooks::inputSummary(input);
+        read.shown = boundedText(read.inputText);
+        read.note = escapeInvisibles(text(input, "description").value_or(QString()));
+    }
+    return read;
+}
+
 HookServer::CloseAction AgentHub::handleHook(Agent agent, const QString &app, const QString &tty,
                                              const QByteArray &body, HookServer::Reply reply) {
+    if (body.size() < largeBody)
+        return handleEvent(agent, app, tty, readEvent(body), std::move(reply));
+    // Reading a body of megabytes (a long command to approve) takes longer than a hook may
+    // wait: it is read on a worker and handled once it comes back, and the hooks that come
+    // meanwhile are answered at once.
+    auto gone = std::make_shared<bool>(false);
+    auto closing = std::make_shared<HookServer::CloseAction>();
+    QPointer<AgentHub> self(this);
+    QThreadPool::globalInstance()->start([this, self, agent, app, tty, body, reply, gone, closing] {
+        auto read = std::make_shared<ReadEvent>(readEvent(body));
+        QMetaObject::invokeMethod(
+            this,
+            [self, agent, app, tty, read, reply, gone, closing] {
+                if (!self)
+                    return reply(std::nullopt);
+                if (*gone)
+                    return; // the agent gave up before its request was read
+                *closing = self->handleEvent(agent, app, tty, std::move(*read), reply);
+            },
+            Qt::QueuedConnection);
+    });
+    return [gone, closing] {
+        *gone = true;
+        if (*closing)
+            (*closing)();
+    };
+}
+
+HookServer::CloseAction AgentHub::handleEvent(Agent agent, const QString &app, const QString &tty, ReadEvent read,
+                                              HookServer::Reply reply) {
     const auto noop = [] {};
-    const nlohmann::json event = shallowEnough(body) ? nlohmann::json::parse(body.begin(), body.end(), nullptr, false)
-                                                     : nlohmann::json(nlohmann::json::value_t::discarded);
+    const nlohmann::json &event = read.event;
     const auto sessionId = event.is_object() ? text(event, "session_id") : std::nullopt;
     const auto name = event.is_object() ? text(event, "hook_event_name") : std::nullopt;
     if (!sessionId || !name) {
@@ -387,11 +486,11 @@ HookServer::CloseAction AgentHub::handleHook(Agent agent, const QString &app, co
     } else if (*name == u"PreToolUse") {
         if (!hasApproval() && copy.state != AgentSession::State::done) {
             copy.state = AgentSession::State::working;
-            copy.detail = Hooks::toolSummary(event);
+            copy.detail = read.toolSummary;
         }
     } else if (*name == u"PermissionRequest") {
         copy.state = AgentSession::State::waiting;
-        copy.detail = Hooks::toolSummary(event);
+        copy.detail = read.toolSummary;
         const QString tool = text(event, "tool_name").value_or(u"?"_s);
         if (tool == u"AskUserQuestion" || tool == u"ExitPlanMode") {
             reply(std::nullopt);
@@ -409,16 +508,15 @@ HookServer::CloseAction AgentHub::handleHook(Agent agent, const QString &app, co
             storeSession(copy);
             return noop;
         }
-        const auto *in = member(event, "tool_input");
-        const nlohmann::json input = in && in->is_object() ? *in : nlohmann::json::object();
         Approval approval;
         approval.id = QUuid::createUuid();
         approval.session = id;
         approval.agent = agent;
         approval.project = display;
         approval.tool = escapeInvisibles(tool);
-        approval.text = Hooks::inputSummary(input);
-        approval.note = escapeInvisibles(text(input, "description").value_or(QString()));
+        approval.text = std::move(read.inputText);
+        approval.shown = std::move(read.shown);
+        approval.note = std::move(read.note);
         approval.at = now();
         approval.reply = std::move(reply);
         const QUuid approvalId = approval.id;

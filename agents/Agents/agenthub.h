@@ -5,6 +5,8 @@
 
 #include "agent.h"
 #include "hookserver.h"
+#include "hooktexts.h"
+#include "platform/clock.h"
 #include "singleton.h"
 
 #include <QtCore/QDateTime>
@@ -66,6 +68,9 @@ struct Approval {
     Q_PROPERTY(QString text MEMBER text)
     Q_PROPERTY(QString note MEMBER note)
     Q_PROPERTY(QDateTime at MEMBER at)
+    Q_PROPERTY(QString head READ head)
+    Q_PROPERTY(QString tail READ tail)
+    Q_PROPERTY(int hidden READ hidden)
 public:
     QUuid id;
     QString session;
@@ -74,6 +79,8 @@ public:
     QString project;
     QString tool;
     QString text;
+    /// What the card lays out of `text`: its head and tail when it is long.
+    BoundedText shown;
     QString note;
     QDateTime at;
     /// Answers the held request; only the first call sends.
@@ -81,6 +88,9 @@ public:
 
     [[nodiscard]] QString idText() const { return id.toString(QUuid::WithoutBraces); }
     [[nodiscard]] QString agentName() const { return agents::rawValue(agent); }
+    [[nodiscard]] QString head() const { return shown.head; }
+    [[nodiscard]] QString tail() const { return shown.tail; }
+    [[nodiscard]] int hidden() const { return int(shown.hidden); }
     bool operator==(const Approval &o) const {
         return id == o.id && session == o.session && agent == o.agent && project == o.project && tool == o.tool &&
                text == o.text && note == o.note && at == o.at;
@@ -92,7 +102,6 @@ class AgentHub : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QVariantList sessions READ sessionList NOTIFY sessionsChanged)
-    Q_PROPERTY(QVariantList approvals READ approvalList NOTIFY approvalsChanged)
     Q_PROPERTY(QStringList linked READ linkedList NOTIFY linkedChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(QStringList foreignHooks READ foreignHooksList NOTIFY foreignHooksChanged)
@@ -101,7 +110,13 @@ class AgentHub : public QObject {
     Q_PROPERTY(bool sound READ sound WRITE setSound NOTIFY soundChanged)
     Q_PROPERTY(bool needsAttention READ needsAttention NOTIFY changed)
     Q_PROPERTY(int workingCount READ workingCount NOTIFY changed)
-    Q_PROPERTY(int approvalCount READ approvalCount NOTIFY changed)
+    // The views read how many approvals wait and the first of them, never the whole list: with
+    // many requests held, a list rebuilt for every read made each change cost more than the last.
+    // Both are announced once per turn of the event loop, however many approvals came or went.
+    /// The hook key could not be read (a locked keyring): the server waits for it.
+    Q_PROPERTY(bool keyMissing READ keyMissing NOTIFY keyMissingChanged)
+    Q_PROPERTY(int approvalCount READ approvalCount NOTIFY approvalsChanged)
+    Q_PROPERTY(QVariant firstApproval READ firstApproval NOTIFY firstApprovalChanged)
     VELMORIX_SINGLETON(AgentHub)
 public:
     /// Where the hook key is kept in the keyring.
@@ -111,7 +126,8 @@ public:
     [[nodiscard]] const QList<AgentSession> &sessions() const { return m_sessions; }
     [[nodiscard]] const QList<Approval> &approvals() const { return m_approvals; }
     [[nodiscard]] QVariantList sessionList() const;
-    [[nodiscard]] QVariantList approvalList() const;
+    /// The oldest pending approval (an `approval` value), or nothing.
+    [[nodiscard]] QVariant firstApproval() const;
     [[nodiscard]] const QSet<QString> &linked() const { return m_linked; }
     [[nodiscard]] QStringList linkedList() const;
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
@@ -141,8 +157,13 @@ public:
     /// `loadKey`. None when it could not be read or kept.
     [[nodiscard]] std::optional<QString> hookKey();
 
-    /// Starts the hook server when an agent is linked, stops it otherwise.
+    /// Starts the hook server when an agent is linked, stops it otherwise. While the key cannot
+    /// be read, it is asked for again when the keyring says it was unlocked, every 20 seconds,
+    /// and from `retryKey`.
     void start();
+    [[nodiscard]] bool keyMissing() const { return m_keyMissing; }
+    /// The error line's "Try again".
+    Q_INVOKABLE void retryKey();
     /// Adds or removes the agent from `linked`, stores "agents" and starts or stops the server.
     void setLinked(Agent agent, bool on);
     Q_INVOKABLE void setLinked(const QString &agent, bool on);
@@ -172,6 +193,8 @@ public:
     /// hooks (another key or socket): they need connecting again.
     [[nodiscard]] QStringList foreignHooksList() const;
 
+    /// Bodies from this size on are read on a worker, so that other hooks are not held up.
+    static constexpr qsizetype largeBody = 512 * 1024;
     /// One request handed over by the server; returns what to run when the agent gives up.
     HookServer::CloseAction handleHook(Agent agent, const QString &app, const QString &tty, const QByteArray &body,
                                        HookServer::Reply reply);
@@ -193,10 +216,14 @@ public:
 
 Q_SIGNALS:
     void sessionsChanged();
+    /// The number of approvals changed (announced once per turn of the event loop).
     void approvalsChanged();
+    /// Another approval is first now, or none is left.
+    void firstApprovalChanged();
     void linkedChanged();
     void errorChanged();
     void foreignHooksChanged();
+    void keyMissingChanged();
     void partChanged();
     void popOpenChanged();
     void soundChanged();
@@ -205,6 +232,18 @@ Q_SIGNALS:
 
 private:
     AgentHub();
+    /// An event as read from its body, with the texts that cost time on long inputs.
+    struct ReadEvent {
+        nlohmann::json event;
+        QString toolSummary;
+        QString inputText;
+        BoundedText shown;
+        QString note;
+    };
+    /// Pure: may run on a worker.
+    static ReadEvent readEvent(const QByteArray &body);
+    HookServer::CloseAction handleEvent(Agent agent, const QString &app, const QString &tty, ReadEvent read,
+                                        HookServer::Reply reply);
     void finishKey(std::optional<QString> key);
     void keyFromFile(bool keyringAvailable);
     void keepKey(const QString &key, bool keyringAvailable, bool takenOver);
@@ -212,6 +251,8 @@ private:
     void finishNotice(const AgentSession &copy, const QString &name);
     void emitSessions();
     void emitApprovals();
+    void setKeyMissing(bool missing);
+    void announceApprovals();
     void setForeignHooks(Agent agent, bool foreign);
 
     QList<AgentSession> m_sessions;
@@ -224,8 +265,13 @@ private:
     bool m_sound = true;
     HookServer m_server;
     bool m_opened = false;
+    bool m_approvalNotice = false;
+    QUuid m_announcedFirst;
     std::optional<QString> m_key;
     bool m_keyLoading = false;
+    bool m_keyMissing = false;
+    platform::Timer m_keyRetry;
+    QMetaObject::Connection m_unlockWatch;
     QList<std::function<void(std::optional<QString>)>> m_keyWaiters;
 };
 

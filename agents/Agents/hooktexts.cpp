@@ -9,6 +9,7 @@
 #include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,27 @@ QString graphemePrefix(const QString &text, int count) {
     return text.left(pos);
 }
 
+/// The character boundary nearest to `at` in the given direction. Only a short stretch around
+/// it is examined, so that a cut in a long text costs the same as in a short one; when that
+/// stretch holds no boundary (a very long combining sequence), only surrogate pairs are kept.
+qsizetype characterBoundary(const QString &text, qsizetype at, bool backward) {
+    constexpr qsizetype reach = 32;
+    const qsizetype from = std::max<qsizetype>(0, at - reach);
+    const qsizetype to = std::min(text.size(), at + reach);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
+    finder.setPosition(at - from);
+    if (finder.isAtBoundary())
+        return at;
+    const qsizetype found = backward ? finder.toPreviousBoundary() : finder.toNextBoundary();
+    // The ends of the stretch count as boundaries to the finder; they are only real ones at the
+    // ends of the text.
+    const bool real = found > 0 ? (found < to - from || to == text.size()) : from == 0 && found == 0;
+    if (real)
+        return from + found;
+    const bool splitsPair = at > 0 && at < text.size() && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate();
+    return splitsPair ? (backward ? at - 1 : at + 1) : at;
+}
+
 QString str(const nlohmann::json &v) { return QString::fromStdString(v.get<std::string>()); }
 
 using eventjson::member;
@@ -76,6 +98,18 @@ QString prefixed(const QString &text, const QString &prefix) {
 
 } // namespace
 
+BoundedText boundedText(const QString &text, qsizetype headSize, qsizetype tailSize) {
+    if (text.size() <= headSize + tailSize)
+        return {text, {}, 0};
+    const qsizetype headEnd = characterBoundary(text, headSize, true);
+    const qsizetype tailStart = characterBoundary(text, text.size() - tailSize, false);
+    qsizetype hidden = 0;
+    for (qsizetype i = headEnd; i < tailStart; ++i)
+        if (!(text[i].isLowSurrogate() && i > headEnd && text[i - 1].isHighSurrogate()))
+            ++hidden;
+    return {text.left(headEnd), text.mid(tailStart), hidden};
+}
+
 QString lastPathComponent(const QString &path) {
     qsizetype end = path.size();
     while (end > 1 && path.at(end - 1) == u'/')
@@ -87,24 +121,70 @@ QString lastPathComponent(const QString &path) {
 }
 
 QString escapeInvisibles(const QString &text) {
+    // Copied in runs, and not at all when nothing needs a marker: agents send texts of megabytes.
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
     QString out;
-    out.reserve(text.size());
-    const auto scalars = text.toUcs4();
-    for (char32_t c : scalars) {
-        if (invisible(c))
-            out += u"⟨U+"_s + QString::number(uint(c), 16).toUpper() + u"⟩"_s;
-        else
-            out += QString::fromUcs4(&c, 1);
+    bool changed = false;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < n;) {
+        const char16_t u = d[i].unicode();
+        char32_t c = u;
+        qsizetype length = 1;
+        bool escape = false, replace = false;
+        if (u < 0x80) {
+            escape = (u < 0x20 && u != u'\t' && u != u'\n') || u == 0x7f;
+        } else if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && i + 1 < n && d[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(u, d[i + 1].unicode());
+                length = 2;
+                escape = invisible(c);
+            } else {
+                replace = true; // a lone half of a pair is no character
+            }
+        } else {
+            escape = invisible(c);
+        }
+        if (escape || replace) {
+            if (!changed) {
+                out.reserve(n + 16);
+                changed = true;
+            }
+            out.append(d + copied, i - copied);
+            if (escape)
+                out += u"⟨U+"_s + QString::number(uint(c), 16).toUpper() + u"⟩"_s;
+            else
+                out += QChar(QChar::ReplacementCharacter);
+            copied = i + length;
+        }
+        i += length;
     }
+    if (!changed)
+        return text;
+    out.append(d + copied, n - copied);
     return out;
 }
 
 QString clipText(const QString &text) {
-    const QString escaped = escapeInvisibles(text);
-    const auto lines = escaped.split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        if (std::any_of(line.begin(), line.end(), [](QChar c) { return !blank(c); }))
-            return graphemePrefix(line, 200);
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = QStringView(text).mid(start, end - start);
+        start = end + 1;
+        if (std::none_of(line.begin(), line.end(), [](QChar c) { return !blank(c); }))
+            continue;
+        // Only as much of a long line is escaped as its first characters need: a piece is enough
+        // once a character follows the last one kept.
+        for (qsizetype piece = 1024;; piece *= 4) {
+            if (piece >= line.size())
+                return graphemePrefix(escapeInvisibles(line.toString()), 200);
+            const qsizetype cut = line[piece - 1].isHighSurrogate() ? piece - 1 : piece;
+            const QString escaped = escapeInvisibles(line.left(cut).toString());
+            const QString prefix = graphemePrefix(escaped, 200);
+            if (prefix.size() < escaped.size())
+                return prefix;
+        }
     }
     return {};
 }

@@ -22,6 +22,21 @@ namespace velmorix {
 /// The last component of a file-system path: "/a/b/" gives "b", "/" stays "/".
 [[nodiscard]] QString lastPathComponent(const QString &path);
 
+/// What the approval card lays out of a text: all of it when it is short, else its head and its
+/// tail with the count of the characters (code points) left out between them. Laying out a
+/// whole long line costs time that grows faster than its length.
+struct BoundedText {
+    QString head;
+    QString tail;
+    qsizetype hidden = 0;
+    bool operator==(const BoundedText &) const = default;
+};
+/// The head keeps at most `headSize` UTF-16 units and the tail at most `tailSize`; a text of
+/// at most both together is kept whole. Both cuts fall between characters: never inside a
+/// surrogate pair, and not inside a combining sequence unless it is very long.
+[[nodiscard]] BoundedText boundedText(const QString &text, qsizetype headSize = 24 * 1024,
+                                      qsizetype tailSize = 8 * 1024);
+
 /// Puts the text on the clipboard; with a title, closes the island and confirms it in a popup.
 void copyWithToast(const QString &text, const std::optional<QString> &title = std::nullopt);
 

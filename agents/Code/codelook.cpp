@@ -9,6 +9,7 @@
 #include "termcenter.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QTextBoundaryFinder>
 #include <algorithm>
 
@@ -17,13 +18,35 @@ using namespace Qt::StringLiterals;
 namespace velmorix {
 
 namespace {
-/// Characters as the user counts them (one emoji is one), not UTF-16 units.
-qsizetype characterCount(const QString &text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+Q_LOGGING_CATEGORY(codeLog, "velmorix.code", QtWarningMsg)
+
+/// Whether the text holds more than `most` characters as the user counts them (one emoji is
+/// one), not UTF-16 units. It is read in pieces and stops once the answer is known, so a long
+/// text costs no more than a short one.
+bool moreCharactersThan(const QString &text, qsizetype most) {
+    if (text.size() <= most)
+        return false;
+    constexpr qsizetype piece = 4096;
     qsizetype n = 0;
-    while (finder.toNextBoundary() >= 0)
-        ++n;
-    return n;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype end = std::min(text.size(), at + piece);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + at, end - at);
+        qsizetype last = 0;
+        for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary()) {
+            if (b == end - at && end < text.size())
+                break; // the end of a piece is not known to fall between characters
+            last = b;
+            if (++n > most)
+                return true;
+        }
+        if (end == text.size())
+            break;
+        if (last == 0)
+            ++n; // one character longer than a piece
+        at = last > 0 ? at + last : end;
+    }
+    return n > most;
 }
 using State = AgentSession::State;
 
@@ -118,9 +141,24 @@ QString CodeLook::approvalTitle(const QString &project, const QString &tool) {
 
 QString CodeLook::longTextNote(const QString &text) {
     const qsizetype lines = 1 + text.count(u'\n');
-    if (lines <= 8 && (text.size() <= 700 || characterCount(text) <= 700))
+    if (lines <= 8 && !moreCharactersThan(text, 700))
         return {};
     return QCoreApplication::translate("CodeTab", "%1 lines, scroll to see all").arg(lines);
+}
+
+QString CodeLook::approvalNote(const QVariant &approval) {
+    const Approval a = approval.value<Approval>();
+    const QString note = longTextNote(a.text);
+    if (a.shown.hidden == 0)
+        return note;
+    const QString hidden = QCoreApplication::translate("CodeTab", "%1 characters not shown").arg(a.shown.hidden);
+    return note.isEmpty() ? hidden : note + u" · "_s + hidden;
+}
+
+void CodeLook::noteWaiting(int count) { qCDebug(codeLog, "approvals %d", count); }
+
+void CodeLook::noteCard(const QString &id, int characters) {
+    qCDebug(codeLog, "card %s shows %d units", qPrintable(id), characters);
 }
 
 QString CodeLook::moreText(int count) { return QCoreApplication::translate("CodeTab", "%1 more").arg(count); }

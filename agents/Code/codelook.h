@@ -54,8 +54,15 @@ public:
     Q_INVOKABLE static QString approvalTitle(const QString &project, const QString &tool);
     /// "N lines, scroll to see all" for a text of more than 8 lines or 700 characters, else "".
     Q_INVOKABLE static QString longTextNote(const QString &text);
+    /// The approval card's note: the long-text note of its whole text, and for a text shown
+    /// only in part, how many characters are not shown.
+    Q_INVOKABLE static QString approvalNote(const QVariant &approval);
     /// "N more".
     Q_INVOKABLE static QString moreText(int count);
+    /// For whoever measures the tab (the "velmorix.code" debug category, off by default): how
+    /// many approvals it shows as waiting, and each card once it is laid out.
+    Q_INVOKABLE static void noteWaiting(int count);
+    Q_INVOKABLE static void noteCard(const QString &id, int characters);
     /// How long ago, in the abbreviated numeric form ("5 sec. ago", "2 hr. ago"), as of `now`.
     Q_INVOKABLE static QString age(const QDateTime &at, const QDateTime &now);
 

@@ -3,6 +3,8 @@
 #include "agenthub.h"
 #include "codelook.h"
 
+#include <utility>
+
 namespace velmorix {
 
 namespace {
@@ -21,22 +23,54 @@ SessionRows &SessionRows::instance() {
 
 SessionRows::SessionRows() {
     auto &hub = AgentHub::instance();
-    const auto follow = [this, &hub] { setSessions(CodeLook::sortedSessions(hub.sessionList())); };
-    connect(&hub, &AgentHub::sessionsChanged, this, follow);
-    follow();
+    // Followed once per turn of the event loop: a burst of hook events moves the rows once.
+    connect(&hub, &AgentHub::sessionsChanged, this, [this] {
+        if (std::exchange(m_followPending, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_followPending = false;
+                setSessions(CodeLook::sortedSessions(AgentHub::instance().sessionList()));
+            },
+            Qt::QueuedConnection);
+    });
+    setSessions(CodeLook::sortedSessions(hub.sessionList()));
 }
 
 void SessionRows::setSessions(const QVariantList &sessions) {
-    if (ids(sessions) != ids(m_rows)) {
-        // A session came, went or moved: the rows are laid out anew.
-        beginResetModel();
-        m_rows = sessions;
-        endResetModel();
-        Q_EMIT sessionsChanged();
-        return;
-    }
+    // Rows are removed, inserted and moved one by one, never laid out anew: each keeps its
+    // delegate (and its hover), and an event costs one row, however many are listed.
+    const QStringList wanted = ids(sessions);
     bool changed = false;
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+        if (wanted.contains(m_rows[i].value<AgentSession>().id))
+            continue;
+        beginRemoveRows({}, int(i), int(i));
+        m_rows.removeAt(i);
+        endRemoveRows();
+        changed = true;
+    }
     for (qsizetype i = 0; i < sessions.size(); ++i) {
+        qsizetype at = -1;
+        for (qsizetype j = i; j < m_rows.size(); ++j)
+            if (m_rows[j].value<AgentSession>().id == wanted[i]) {
+                at = j;
+                break;
+            }
+        if (at < 0) {
+            beginInsertRows({}, int(i), int(i));
+            m_rows.insert(i, sessions[i]);
+            endInsertRows();
+            changed = true;
+            continue;
+        }
+        if (at != i) {
+            beginMoveRows({}, int(at), int(at), {}, int(i));
+            m_rows.move(at, i);
+            endMoveRows();
+            changed = true;
+        }
         if (sessions[i].value<AgentSession>() == m_rows[i].value<AgentSession>())
             continue;
         m_rows[i] = sessions[i];

@@ -1,7 +1,7 @@
 #pragma once
 // The agents page's rows, the hub's sessions in the page's order, kept by session id: a session
-// whose detail changes keeps its row (and the row its hover), instead of the whole list being
-// rebuilt on every event.
+// whose detail changes or that moves keeps its row (and the row its hover), instead of the whole
+// list being rebuilt on every event.
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QVariantList>
@@ -19,7 +19,7 @@ public:
     static SessionRows &instance();
 
     [[nodiscard]] QVariantList sessions() const { return m_rows; }
-    /// Rows keep their place when the ids come in the same order; only their values change.
+    /// Brings the rows to these sessions in this order, row by row.
     void setSessions(const QVariantList &sessions);
     [[nodiscard]] int count() const { return int(m_rows.size()); }
 
@@ -33,6 +33,7 @@ Q_SIGNALS:
 private:
     SessionRows();
     QVariantList m_rows;
+    bool m_followPending = false;
 };
 
 } // namespace velmorix

@@ -64,6 +64,11 @@ public:
 /// A keyring in memory. `available`, `locked` and `storeFails` script the desktop's answers.
 class FakeKeyring final : public Keyring {
 public:
+    /// As the desktop does when the user unlocks the keyring.
+    void unlock() {
+        locked = false;
+        Q_EMIT unlocked();
+    }
     void lookup(const QString &service, const QString &account, std::function<void(Lookup)> done) override;
     void store(const QString &service, const QString &account, const QString &label, const QString &secret,
                std::function<void(bool)> done) override;

@@ -3,8 +3,12 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusServiceWatcher>
 #include <libsecret/secret.h>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace velmorix::platform {
 
@@ -138,7 +142,36 @@ void stored(GObject *, GAsyncResult *res, gpointer data) {
     done(ok);
 }
 
+constexpr auto secretsName = "org.freedesktop.secrets";
+constexpr auto collectionInterface = "org.freedesktop.Secret.Collection";
+
 } // namespace
+
+SecretKeyring::SecretKeyring() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    const QString service = QString::fromLatin1(secretsName);
+    // Unlocking shows as the collection's "Locked" property changing; services that announce
+    // only that a collection changed, or a new one, are taken at their word too.
+    bus.connect(service, {}, u"org.freedesktop.DBus.Properties"_s, u"PropertiesChanged"_s, this,
+                SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    bus.connect(service, u"/org/freedesktop/secrets"_s, u"org.freedesktop.Secret.Service"_s, u"CollectionChanged"_s,
+                this, SLOT(collectionChanged(QDBusObjectPath)));
+    bus.connect(service, u"/org/freedesktop/secrets"_s, u"org.freedesktop.Secret.Service"_s, u"CollectionCreated"_s,
+                this, SLOT(collectionChanged(QDBusObjectPath)));
+    // A keyring started after us.
+    auto *watcher = new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &Keyring::unlocked);
+}
+
+void SecretKeyring::propertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &) {
+    if (interface == QLatin1String(collectionInterface) && changed.contains(u"Locked"_s) &&
+        !changed.value(u"Locked"_s).toBool())
+        Q_EMIT unlocked();
+}
+
+void SecretKeyring::collectionChanged(const QDBusObjectPath &) { Q_EMIT unlocked(); }
 
 void SecretKeyring::lookup(const QString &service, const QString &account, std::function<void(Lookup)> done) {
     auto *call = new LookupCall(std::move(done));

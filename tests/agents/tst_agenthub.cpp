@@ -8,7 +8,11 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
+#include <QtTest/QSignalSpy>
+#include <algorithm>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
@@ -204,6 +208,59 @@ private Q_SLOTS:
         Island::instance().setOpen(true);
         Hook(permission("AskUserQuestion"));
         QVERIFY(Island::instance().popup());
+    }
+
+    void theViewsHearOfApprovalsOncePerTurn() {
+        auto &hub = AgentHub::instance();
+        QCoreApplication::processEvents(); // what earlier tests left to announce
+        QSignalSpy count(&hub, &AgentHub::approvalsChanged);
+        QSignalSpy first(&hub, &AgentHub::firstApprovalChanged);
+        std::vector<Hook> held;
+        for (int i = 0; i < 50; ++i)
+            held.emplace_back(permission("Bash", "many", R"({"command":"make )" + QByteArray::number(i) + R"("})"));
+        QCOMPARE(count.size(), 0); // announced once the turn is over, not fifty times
+        QTRY_COMPARE(count.size(), 1);
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(hub.approvalCount(), 50);
+        QCOMPARE(hub.firstApproval().value<Approval>().text, u"make 0"_s);
+
+        hub.answer(hub.approvals().last().id, 0); // another than the first: the card stays
+        QTRY_COMPARE(count.size(), 2);
+        QCOMPARE(first.size(), 1);
+        hub.answer(hub.approvals().first().id, 0);
+        QTRY_COMPARE(first.size(), 2);
+        QCOMPARE(hub.firstApproval().value<Approval>().text, u"make 1"_s);
+        Hook(hookEvent("Stop", "many"));
+        QTRY_COMPARE(first.size(), 3);
+        QVERIFY(!hub.firstApproval().isValid());
+        QCOMPARE(hub.approvalCount(), 0);
+        QVERIFY(std::all_of(held.begin(), held.end(), [](const Hook &h) { return h.sent->calls == 1; }));
+    }
+
+    void aLargeBodyIsReadWhileOtherHooksGoOn() {
+        auto &hub = AgentHub::instance();
+        const QByteArray command(AgentHub::largeBody, 'x');
+        Hook big(permission("Bash", "big", R"({"command":")" + command + R"("})"));
+        QVERIFY(hub.approvals().isEmpty()); // being read
+        Hook small(hookEvent("UserPromptSubmit", "other", R"("prompt":"go")"));
+        QVERIFY(small.repliedEmpty()); // answered meanwhile
+        QTRY_COMPARE(hub.approvals().size(), 1);
+        const Approval a = hub.approvals().first();
+        QCOMPARE(a.text.size(), command.size());
+        QCOMPARE(a.shown.head, QString(24 * 1024, u'x'));
+        QCOMPARE(a.shown.hidden, command.size() - 32 * 1024);
+        QCOMPARE(session(u"claudebig"_s)->state, State::waiting);
+        QCOMPARE(big.sent->calls, 0);
+        big.close(); // the agent gives up: the card goes
+        QVERIFY(hub.approvals().isEmpty());
+
+        // giving up before the body was read leaves nothing behind
+        Hook early(permission("Bash", "early", R"({"command":")" + command + R"("})"));
+        early.close();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::processEvents();
+        QVERIFY(hub.approvals().isEmpty());
+        QCOMPARE(early.sent->calls, 0);
     }
 
     void permissionHeldUntilAllowed() {
@@ -556,6 +613,54 @@ private Q_SLOTS:
         platform::fake().keyring.locked = false;
         hub.start();
         QVERIFY(hub.server().listening());
+        hub.setLinked(Agent::claude, false);
+    }
+
+    void aKeyringUnlockedLaterBringsTheServerUp_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("the keyring says it was unlocked") << u"signal"_s;
+        QTest::addRow("20 seconds later") << u"timer"_s;
+        QTest::addRow("Try again") << u"button"_s;
+    }
+    void aKeyringUnlockedLaterBringsTheServerUp() {
+        QFETCH(QString, how);
+        auto &keyring = platform::fake().keyring;
+        auto &clock = platform::fake().clock;
+        keyring.locked = true;
+        auto &hub = AgentHub::instance();
+        hub.reload();
+        hub.setLinked(Agent::claude, true);
+        QVERIFY(!hub.server().listening());
+        QVERIFY(hub.keyMissing());
+        QVERIFY(hub.errorText().contains(u"keyring"_s));
+        // still locked: asked again every 20 seconds, and nothing changes
+        const int lookups = keyring.lookups;
+        clock.advance(20.0);
+        QCOMPARE(keyring.lookups, lookups + 1);
+        QVERIFY(!hub.server().listening());
+        hub.retryKey();
+        QCOMPARE(keyring.lookups, lookups + 2);
+
+        if (how == u"signal") {
+            keyring.unlock();
+        } else if (how == u"timer") {
+            keyring.locked = false;
+            clock.advance(19.9);
+            QVERIFY(!hub.server().listening());
+            clock.advance(0.1);
+        } else {
+            keyring.locked = false;
+            hub.retryKey();
+        }
+        QVERIFY(hub.server().listening());
+        QVERIFY(!hub.keyMissing());
+        QCOMPARE(hub.errorText(), QString());
+        // with the key known, the keyring is left alone
+        const int after = keyring.lookups;
+        keyring.unlock();
+        clock.advance(60.0);
+        hub.retryKey();
+        QCOMPARE(keyring.lookups, after);
         hub.setLinked(Agent::claude, false);
     }
 

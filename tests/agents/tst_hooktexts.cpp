@@ -158,6 +158,58 @@ private Q_SLOTS:
         platform::fake().clock.advance(0.2);
         QVERIFY(!island.popup());
     }
+
+    void boundedText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("headSize");
+        QTest::addColumn<int>("tailSize");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<int>("hidden");
+        const QString smile = QString::fromUtf8("😀");
+        QTest::addRow("short, untouched") << u"hello"_s << 8 << 4 << u"hello"_s << u""_s << 0;
+        QTest::addRow("head and tail exactly, untouched")
+            << u"abcdefghijkl"_s << 8 << 4 << u"abcdefghijkl"_s << u""_s << 0;
+        QTest::addRow("one over") << u"abcdefghijklm"_s << 8 << 4 << u"abcdefgh"_s << u"jklm"_s << 1;
+        QTest::addRow("surrogate pair at the head's cut")
+            << (u"abcdefg"_s + smile + u"hijklmwxyz"_s) << 8 << 4 << u"abcdefg"_s << u"wxyz"_s << 7;
+        QTest::addRow("surrogate pair at the tail's cut")
+            << (u"abcdefghijklm"_s + smile + u"xyz"_s) << 8 << 4 << u"abcdefgh"_s << u"xyz"_s << 6;
+        QTest::addRow("combining mark at the head's cut")
+            << u"abcdefge\u0301hijklwxyz"_s << 8 << 4 << u"abcdefg"_s << u"wxyz"_s << 7;
+        QTest::addRow("combining mark at the tail's cut")
+            << u"abcdefghijke\u0301xyz"_s << 8 << 4 << u"abcdefgh"_s << u"xyz"_s << 5;
+        QTest::addRow("CR LF at the head's cut")
+            << u"abcdefg\r\nijklmwxyz"_s << 8 << 4 << u"abcdefg"_s << u"wxyz"_s << 7;
+        QTest::addRow("a combining run too long to keep whole")
+            << (u"a"_s + QString(200, QChar(0x301)) + u"wxyz"_s) << 64 << 4 << (u"a"_s + QString(63, QChar(0x301)))
+            << u"wxyz"_s << 137;
+        constexpr int head = 24 * 1024, tail = 8 * 1024;
+        QTest::addRow("32 KB, untouched")
+            << QString(head + tail, u'x') << head << tail << QString(head + tail, u'x') << u""_s << 0;
+        QTest::addRow("32 KB and one") << QString(head + tail + 1, u'x') << head << tail << QString(head, u'x')
+                                       << QString(tail, u'x') << 1;
+        QTest::addRow("1 MB of emoji: pairs counted once")
+            << smile.repeated(512 * 1024) << head << tail << smile.repeated(head / 2) << smile.repeated(tail / 2)
+            << (512 * 1024 - (head + tail) / 2);
+        QTest::addRow("1 MB, an emoji across both cuts")
+            << (QString(head - 1, u'a') + smile + QString(1024 * 1024, u'b') + smile + QString(tail - 1, u'c')) << head
+            << tail << QString(head - 1, u'a') << QString(tail - 1, u'c') << (1024 * 1024 + 2);
+    }
+    void boundedText() {
+        QFETCH(QString, text);
+        QFETCH(int, headSize);
+        QFETCH(int, tailSize);
+        QFETCH(QString, head);
+        QFETCH(QString, tail);
+        QFETCH(int, hidden);
+        const BoundedText got = velmorix::boundedText(text, headSize, tailSize);
+        QCOMPARE(got.head, head);
+        QCOMPARE(got.tail, tail);
+        QCOMPARE(got.hidden, hidden);
+        if (hidden > 0)
+            QVERIFY(got.head.size() <= headSize && got.tail.size() <= tailSize);
+    }
 };
 
 VELMORIX_TEST_MAIN(TestHookTexts)

@@ -7,6 +7,7 @@
 #include "language.h"
 #include "linkfixture.h"
 #include "prefs.h"
+#include "sessionrows.h"
 #include "testmain.h"
 #include "tools/Extras/screentext.h"
 
@@ -15,6 +16,8 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
+#include <QtTest/QAbstractItemModelTester>
+#include <QtTest/QSignalSpy>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
@@ -215,6 +218,51 @@ private Q_SLOTS:
         QTRY_COMPARE(textOf(tab, u"longNote"_s), u"9 lines, scroll to see all"_s);
     }
 
+    void aLongLineShowsItsHeadAndItsTail() {
+        // a short text is shown whole
+        request("s4", "Bash", R"({"command":"make"})");
+        QTRY_COMPARE(textOf(tab, u"text"_s), u"make"_s);
+        QVERIFY(!find(tab, u"gap"_s));
+        QVERIFY(!find(tab, u"tail"_s));
+        click(u"deny"_s);
+
+        const QByteArray line = QByteArray(30000, 'a') + QByteArray(100000, 'b') + QByteArray(8000, 'c');
+        request("s4", "Bash", R"({"command":")" + line + R"("})");
+        QTRY_VERIFY(find(tab, u"gap"_s));
+        QCOMPARE(textOf(tab, u"text"_s), QString(24 * 1024, u'a'));
+        QCOMPARE(textOf(tab, u"tail"_s), QString(192, u'b') + QString(8000, u'c'));
+        QCOMPARE(textOf(tab, u"longNote"_s), u"1 lines, scroll to see all · 105232 characters not shown"_s);
+        shot(u"card-long-line"_s);
+        Prefs::instance().setLanguage(u"tr"_s);
+        QCOMPARE(CodeLook::approvalNote(AgentHub::instance().firstApproval()),
+                 u"1 satır, tamamı için kaydır · 105232 karakter gösterilmiyor"_s);
+    }
+
+    void sessionRowsMoveInsteadOfStartingOver() {
+        auto &rows = SessionRows::instance();
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        const auto sessions = [](const QString &order) {
+            QVariantList list;
+            for (QChar c : order) {
+                AgentSession s;
+                s.id = c;
+                s.detail = order; // a value that changes with every order
+                list << QVariant::fromValue(s);
+            }
+            return list;
+        };
+        for (const QString &order : {u"abc"_s, u"cab"_s, u"cb"_s, u"dcba"_s, u"adcb"_s, u""_s, u"e"_s}) {
+            rows.setSessions(sessions(order));
+            QString got;
+            for (const QVariant &s : rows.sessions())
+                got += s.value<AgentSession>().id;
+            QCOMPARE(got, order);
+            QCOMPARE(rows.sessions(), sessions(order));
+        }
+        QCOMPARE(resets.size(), 0);
+    }
+
     void theLongTextNote_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("note");
@@ -222,6 +270,13 @@ private Q_SLOTS:
         QTest::addRow("one line of 701") << QString(701, u'x') << u"1 lines, scroll to see all"_s;
         QTest::addRow("8 lines, 700 in all") << (QString(693, u'x') + u"\n\n\n\n\n\n\n"_s) << QString();
         QTest::addRow("700 emoji in 1400 units") << QString::fromUtf8("😀").repeated(700) << QString();
+        QTest::addRow("701 emoji") << QString::fromUtf8("😀").repeated(701) << u"1 lines, scroll to see all"_s;
+        QTest::addRow("700 letters of 13 units each, then one more")
+            << (u"e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301"_s.repeated(700) + u"x"_s)
+            << u"1 lines, scroll to see all"_s;
+        QTest::addRow("700 letters of 13 units each")
+            << u"e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301"_s.repeated(700)
+            << QString();
     }
     void theLongTextNote() {
         QFETCH(QString, text);
@@ -259,6 +314,36 @@ private Q_SLOTS:
         QCOMPARE(platform::fake().folderPicker.requests.first().start, QDir::homePath() + u"/.claude"_s);
         QTRY_VERIFY(!find(tab, u"error"_s));
         QVERIFY(!find(tab, u"waiting"_s));
+    }
+
+    void aLockedKeyringOffersToTryAgain_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("button");
+        QTest::addRow("english") << u"en"_s << u"Try again"_s;
+        QTest::addRow("turkish") << u"tr"_s << u"Tekrar dene"_s;
+    }
+    void aLockedKeyringOffersToTryAgain() {
+        QFETCH(QString, language);
+        QFETCH(QString, button);
+        Language::instance().addEngine(view->engine());
+        Prefs::instance().setLanguage(language);
+        auto &hub = AgentHub::instance();
+        platform::fake().keyring.locked = true;
+        hub.reload();
+        hub.setLinked(u"claude"_s, true);
+        QTRY_VERIFY(find(tab, u"tryAgain"_s));
+        QCOMPARE(textOf(tab, u"tryAgain"_s), button);
+        QVERIFY(!textOf(tab, u"error"_s).isEmpty());
+        shot(u"agents-try-again-"_s + language);
+        click(u"tryAgain"_s); // still locked: the line stays
+        QVERIFY(!hub.server().listening());
+        QVERIFY(find(tab, u"tryAgain"_s));
+        platform::fake().keyring.locked = false;
+        click(u"tryAgain"_s);
+        QVERIFY(hub.server().listening());
+        QTRY_VERIFY(!find(tab, u"tryAgain"_s));
+        QVERIFY(!find(tab, u"error"_s));
+        hub.setLinked(u"claude"_s, false);
     }
 
     void linkedWithoutSessionsWaits() {

@@ -23,17 +23,32 @@ Item {
             width: parent.width
             spacing: 4
 
-            Text {
-                objectName: "error"
+            Row {
+                id: errorLine
                 width: parent.width
                 visible: root.hub.error !== ""
-                text: root.hub.error
-                textFormat: Text.PlainText
-                font.pixelSize: 11
-                color: CodeLook.coralRed
-                wrapMode: Text.WordWrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
+                spacing: 8
+
+                Text {
+                    objectName: "error"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: errorLine.width - (retry.visible ? retry.width + errorLine.spacing : 0)
+                    text: root.hub.error
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    color: CodeLook.coralRed
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                // The hook key is read again at once, as when the keyring says it was unlocked.
+                Pill {
+                    id: retry
+                    objectName: "tryAgain"
+                    visible: root.hub.keyMissing
+                    text: qsTr("Try again")
+                    onClicked: root.hub.retryKey()
+                }
             }
 
             // The hooks in its file carry another key or socket: only connecting again helps.

@@ -5,7 +5,9 @@ import Velmorix.Code
 import Velmorix.Core
 import Velmorix.IslandView
 
-// One permission request: who asks for what, the full text to allow, and the three answers.
+// One permission request: who asks for what, the text to allow, and the three answers. A long
+// text shows its head and its tail with a marked gap between them; the note says how much of
+// it is not shown.
 // "Allow once" comes alive only a moment after the card appears, so that a click meant for
 // whatever was there before does not allow anything.
 Item {
@@ -17,7 +19,10 @@ Item {
     /// How many other approvals wait behind it.
     property int more: 0
     readonly property bool ready: arming.ready
-    readonly property string shownText: p.text !== "" ? p.text : p.tool
+    readonly property string shownText: p.head !== "" ? p.head : p.tool
+    readonly property bool cut: p.hidden > 0
+    /// How much text the card lays out (for whoever measures the card).
+    readonly property int shownCharacters: shownText.length + (cut ? p.tail.length : 0)
 
     ArmDelay {
         id: arming
@@ -97,7 +102,7 @@ Item {
                 anchors.margins: 12
                 clip: true
                 contentWidth: width
-                contentHeight: body.implicitHeight
+                contentHeight: texts.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
                 // The indicator stays shown while there is more to scroll to; a text that fits
                 // gets no full-height handle.
@@ -105,19 +110,72 @@ Item {
                     policy: flick.contentHeight > flick.height ? C.ScrollBar.AlwaysOn : C.ScrollBar.AsNeeded
                 }
 
-                TextEdit {
-                    id: body
-                    objectName: "text"
+                Column {
+                    id: texts
                     width: flick.width
-                    text: root.shownText
-                    textFormat: TextEdit.PlainText
-                    readOnly: true
-                    selectByMouse: true
-                    wrapMode: TextEdit.Wrap
-                    font.family: "monospace"
-                    font.pixelSize: 12
-                    color: "white"
-                    selectionColor: Qt.rgba(1, 1, 1, 0.3)
+                    spacing: 6
+
+                    TextEdit {
+                        objectName: "text"
+                        width: parent.width
+                        text: root.shownText
+                        textFormat: TextEdit.PlainText
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.Wrap
+                        font.family: "monospace"
+                        font.pixelSize: 12
+                        color: "white"
+                        selectionColor: Qt.rgba(1, 1, 1, 0.3)
+                    }
+                    // Where the middle of a long text is left out.
+                    Item {
+                        objectName: "gap"
+                        visible: root.cut
+                        width: parent.width
+                        height: 14
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.left: parent.left
+                            anchors.right: gapMark.left
+                            anchors.rightMargin: 6
+                            height: 1
+                            color: CodeLook.amber
+                            opacity: 0.6
+                        }
+                        Text {
+                            id: gapMark
+                            anchors.centerIn: parent
+                            text: "⋯"
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            color: CodeLook.amber
+                        }
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.left: gapMark.right
+                            anchors.leftMargin: 6
+                            anchors.right: parent.right
+                            height: 1
+                            color: CodeLook.amber
+                            opacity: 0.6
+                        }
+                    }
+                    TextEdit {
+                        objectName: "tail"
+                        visible: root.cut
+                        width: parent.width
+                        text: root.cut ? root.p.tail : ""
+                        textFormat: TextEdit.PlainText
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.Wrap
+                        font.family: "monospace"
+                        font.pixelSize: 12
+                        color: "white"
+                        selectionColor: Qt.rgba(1, 1, 1, 0.3)
+                    }
                 }
             }
         }
@@ -139,7 +197,7 @@ Item {
                 Text {
                     objectName: "longNote"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: CodeLook.longTextNote(root.shownText)
+                    text: CodeLook.approvalNote(root.p)
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: CodeLook.amber

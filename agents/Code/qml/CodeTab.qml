@@ -11,9 +11,12 @@ Item {
     id: root
 
     property var hub: AgentHub
-    readonly property var approvals: hub.approvals
+    /// How many approvals wait, and the oldest of them: the tab reads no more of the list.
+    readonly property int waiting: hub.approvalCount
+    readonly property var first: hub.firstApproval
     /// The approval on the card; a new id makes a new card, armed again from the start.
-    readonly property string cardId: approvals.length > 0 ? approvals[0].id : ""
+    readonly property string cardId: waiting > 0 && first ? first.id : ""
+    onWaitingChanged: CodeLook.noteWaiting(waiting)
 
     /// The sections that exist so far, in their order.
     readonly property var sections: [{
@@ -34,10 +37,13 @@ Item {
             width: root.width
             height: root.height
             hub: root.hub
-            p: root.approvals.length > 0 ? root.approvals[0] : ({})
-            more: Math.max(0, root.approvals.length - 1)
+            p: root.first
+            more: Math.max(0, root.waiting - 1)
             opacity: 0
-            Component.onCompleted: opacity = 1
+            Component.onCompleted: {
+                opacity = 1;
+                CodeLook.noteCard(modelData, shownCharacters);
+            }
             Behavior on opacity {
                 NumberAnimation {
                     duration: 180
