@@ -1,10 +1,7 @@
 #pragma once
 #include "platform/tray.h"
 
-#include <QtCore/QSocketNotifier>
-#include <memory>
-
-struct xcb_connection_t;
+#include "x11selectionowner.h"
 
 namespace velmorix::platform {
 
@@ -15,7 +12,6 @@ class LinuxTrayHost final : public TrayHost {
     Q_OBJECT
 public:
     LinuxTrayHost();
-    ~LinuxTrayHost() override;
     void watch() override;
     [[nodiscard]] bool present() const override { return m_statusHost || m_embedder; }
 
@@ -27,18 +23,13 @@ private:
     void watchBus();
     /// Reads whether the watcher has a host; the answer replaces what is known.
     void askWatcher();
-    void watchEmbedder();
-    void readEvents();
     void set(bool statusHost, bool embedder);
 
     bool m_watching = false;
     bool m_statusHost = false;
     bool m_embedder = false;
     quint64 m_ticket = 0; // the watcher's answers that are still wanted
-    xcb_connection_t *m_c = nullptr;
-    quint32 m_selection = 0;
-    quint8 m_fixesEvent = 0;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    X11SelectionOwner m_embedders{"_NET_SYSTEM_TRAY_S"};
 };
 
 } // namespace velmorix::platform
