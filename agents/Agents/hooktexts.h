@@ -22,9 +22,6 @@ namespace velmorix {
 /// The last component of a file-system path: "/a/b/" gives "b", "/" stays "/".
 [[nodiscard]] QString lastPathComponent(const QString &path);
 
-/// Puts the text on the clipboard; with a title, closes the island and confirms it in a popup.
-void copyWithToast(const QString &text, const std::optional<QString> &title = std::nullopt);
-
 namespace Hooks {
 
 /// One line saying what a tool call does: its command's first line, or the tool and file name.
