@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const qsizetype line = wire.indexOf("\r\n");
         const qsizetype at = line < 0 ? wire.size() : line + 2;
         wire.insert(at, "X-Pad: " + QByteArray(hookwire::maxHeader - 160 + (flags >> 1) * 2, 'p') + "\r\n");
+        wire = QByteArray(wire.constData(), wire.size()); // no room to spare after the bytes
     }
 
     const Result whole = hookwire::parse(wire, key);
@@ -70,11 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         points << at;
     }
     points << wire.size();
-    QByteArray buffer;
-    qsizetype from = 0;
     for (const qsizetype to : points) {
-        buffer += wire.mid(from, to - from);
-        from = to;
+        // Each prefix in a block of its own size, so that a read past it is seen.
+        const QByteArray buffer(wire.constData(), to);
         const Result r = hookwire::parse(buffer, key);
         checkAnswer(r, buffer);
         if (r.kind != Result::Kind::more) {
