@@ -4,8 +4,10 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Arguments for the program `make run` or `make demo` starts: make demo ARGS="--state timer".
 ARGS ?=
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 180
 
-.PHONY: deps configure build run test bench demo clean lupdate
+.PHONY: deps configure build run test bench demo clean lupdate fuzz
 
 deps:
 	bash scripts/deps
@@ -27,6 +29,11 @@ test: build
 # The island's views on canned data; `make demo ARGS=--help` lists its options and keys.
 demo: build
 	bash scripts/run $(BUILD)/demo/velmorix-demo $(ARGS)
+
+# The libFuzzer targets of fuzz/, built with clang in build-fuzz/, each run for FUZZ_SECONDS on
+# every core; a crash's input stays in build-fuzz/crashes/ and is replayed first the next time.
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz
 
 bench: build
 	cd $(BUILD) && ctest --output-on-failure -L bench -V

@@ -4,6 +4,7 @@
 // one-shot reply action, and closed one second after its reply.
 
 #include "agent.h"
+#include "hookwire.h"
 #include "platform/clock.h"
 
 #include <QtCore/QByteArray>
@@ -22,19 +23,8 @@ class HookConnection;
 class HookServer : public QObject {
     Q_OBJECT
 public:
-    /// One accepted request.
-    struct Request {
-        Agent agent = Agent::claude;
-        /// The filtered "X-App" value, may be empty.
-        QString app;
-        /// The filtered "X-Tty" value, may be empty.
-        QString tty;
-        /// Exactly Content-Length bytes.
-        QByteArray body;
-        bool operator==(const Request &) const = default;
-
-        struct Result;
-    };
+    /// One accepted request (see hookwire.h).
+    using Request = HookRequest;
 
     /// Why the server is not listening.
     enum class Failure {
@@ -61,9 +51,9 @@ public:
     using FailureAction = std::function<void(Failure)>;
 
     /// Limits of the wire format.
-    static constexpr qsizetype maxHeader = 16384;
-    static constexpr qint64 maxBody = 16777216;
-    static constexpr qsizetype maxBuffer = maxHeader + maxBody;
+    static constexpr qsizetype maxHeader = hookwire::maxHeader;
+    static constexpr qint64 maxBody = hookwire::maxBody;
+    static constexpr qsizetype maxBuffer = hookwire::maxBuffer;
     /// Connections that have not delivered a whole request yet: how many may wait at once (one
     /// more makes the oldest give way), and how many bytes they may hold together (a chunk that
     /// would go over closes its connection). Held requests count in neither.
@@ -91,16 +81,15 @@ public:
     /// Connections that have not delivered a whole request yet.
     [[nodiscard]] int waitingCount() const;
 
-    /// Reads what a connection has sent so far, checks in their fixed order: 431 while the
-    /// header block is incomplete and too long, 403 origin, 403 key, 404 line/method/target,
-    /// 413 length; then the body, the app and the tty values.
-    [[nodiscard]] static Request::Result parse(const QByteArray &buffer, const QByteArray &key);
-    /// A whole reply: status line, the three headers, the body.
-    [[nodiscard]] static QByteArray replyBytes(int status, const QByteArray &body = {});
-    /// The tty value as the hub keeps it: "tty" and letters or digits (at most 19 characters),
-    /// or "pts/" and one to six digits; anything else reads as empty.
-    [[nodiscard]] static QString filterTty(const QString &value);
-    [[nodiscard]] static QString filterApp(const QString &value);
+    /// The wire format, as hookwire.h has it.
+    [[nodiscard]] static Request::Result parse(const QByteArray &buffer, const QByteArray &key) {
+        return hookwire::parse(buffer, key);
+    }
+    [[nodiscard]] static QByteArray replyBytes(int status, const QByteArray &body = {}) {
+        return hookwire::replyBytes(status, body);
+    }
+    [[nodiscard]] static QString filterTty(const QString &value) { return hookwire::filterTty(value); }
+    [[nodiscard]] static QString filterApp(const QString &value) { return hookwire::filterApp(value); }
 
 private:
     friend class HookConnection;
@@ -125,21 +114,6 @@ private:
     platform::Timer m_resume;
     std::shared_ptr<Budget> m_budget;
     QByteArray m_scratch;
-};
-
-/// What a connection has sent so far amounts to.
-struct HookServer::Request::Result {
-    enum class Kind { bad, ok, more };
-    Kind kind = Kind::more;
-    /// The HTTP status of a refusal.
-    int status = 0;
-    Request request;
-    /// For `more` once the header block is in: the size of the whole request.
-    qsizetype expected = 0;
-    static Result bad(int status) { return {Kind::bad, status, {}, 0}; }
-    static Result ok(Request request) { return {Kind::ok, 0, std::move(request), 0}; }
-    static Result more(qsizetype expected = 0) { return {Kind::more, 0, {}, expected}; }
-    bool operator==(const Result &) const = default;
 };
 
 } // namespace velmorix

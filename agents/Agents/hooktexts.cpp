@@ -1,14 +1,8 @@
 #include "hooktexts.h"
 #include "eventjson.h"
 
-#include "island.h"
-#include "islandcontroller.h"
-
-#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 #include <QtCore/QTextBoundaryFinder>
-#include <QtGui/QClipboard>
-#include <QtGui/QGuiApplication>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -196,20 +190,6 @@ std::optional<QString> lastCharacter(const QString &text) {
     finder.toEnd();
     const qsizetype start = finder.toPreviousBoundary();
     return text.mid(start < 0 ? 0 : start);
-}
-
-void copyWithToast(const QString &text, const std::optional<QString> &title) {
-    auto *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
-    if (!title)
-        return;
-    IslandController::instance().close();
-    Popup popup;
-    popup.icon = u"checkmark.circle.fill"_s;
-    popup.title = *title;
-    popup.text = QCoreApplication::translate("HookTexts", "Paste it with Ctrl+V");
-    Island::instance().showPopup(popup, nullptr, 2);
 }
 
 namespace Hooks {

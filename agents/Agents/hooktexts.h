@@ -37,9 +37,6 @@ struct BoundedText {
 [[nodiscard]] BoundedText boundedText(const QString &text, qsizetype headSize = 24 * 1024,
                                       qsizetype tailSize = 8 * 1024);
 
-/// Puts the text on the clipboard; with a title, closes the island and confirms it in a popup.
-void copyWithToast(const QString &text, const std::optional<QString> &title = std::nullopt);
-
 namespace Hooks {
 
 /// One line saying what a tool call does: its command's first line, or the tool and file name.

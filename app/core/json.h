@@ -6,7 +6,8 @@
 // optional is left out; reading ignores unknown keys and fails on a missing or mistyped one.
 // Numbers are read strictly: a whole-number field takes a number of whole value that fits its
 // type (not `true`, 3.7 or 1e300), a floating-point field takes a number, and a date lies in the
-// years 1 to 9999. Records list their fields once with VELMORIX_JSON(Type, field, ...).
+// years 1 to 9999. A URL field takes the empty text or a valid URL. Records list their fields
+// once with VELMORIX_JSON(Type, field, ...).
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -250,7 +251,11 @@ struct adl_serializer<QUrl> {
     }
     template <class J>
     static void from_json(const J &j, QUrl &u) {
-        u = QUrl(QString::fromStdString(j.template get<std::string>()), QUrl::StrictMode);
+        const QString s = QString::fromStdString(j.template get<std::string>());
+        u = QUrl(s, QUrl::StrictMode);
+        // An empty text is the empty URL; any other text must be one.
+        if (!s.isEmpty() && !u.isValid())
+            throw std::invalid_argument("not a URL");
     }
 };
 } // namespace nlohmann

@@ -1,3 +1,4 @@
+#include "copytoast.h"
 #include "hooks.h"
 #include "hooktexts.h"
 #include "island.h"

@@ -27,9 +27,10 @@ struct Entry {
     bool done = false;
     std::optional<int> count;
     std::optional<double> level;
+    std::optional<QUrl> link;
     bool operator==(const Entry &) const = default;
 };
-VELMORIX_JSON(Entry, id, text, date, due, data, done, count, level)
+VELMORIX_JSON(Entry, id, text, date, due, data, done, count, level, link)
 
 QStringList setAside(const QString &name) {
     return QDir(appSupportFolder()).entryList({name + u".bozuk-*.json"_s}, QDir::Files | QDir::Dirs | QDir::System);
@@ -71,7 +72,7 @@ private Q_SLOTS:
             "[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"text\":\"Çay ☕ \\\"quoted\\\"\","
             "\"date\":788918400.25,\"data\":\"AAEC/w==\",\"done\":false,\"count\":-7,\"level\":0.5},"
             "{\"id\":\"0A0B0C0D-1111-2222-3333-444455556666\",\"text\":\"\",\"date\":-1.5,"
-            "\"due\":800000000,\"data\":\"\",\"done\":true}]";
+            "\"due\":800000000,\"data\":\"\",\"done\":true,\"link\":\"https://example.com/a%20b?c=d\"}]";
         test::writeFile(storePath(u"todo"_s), bytes);
         const auto list = loadJSON<QList<Entry>>(u"todo"_s);
         QVERIFY(list);
@@ -83,12 +84,13 @@ private Q_SLOTS:
         QCOMPARE(list->at(0).count, -7);
         QCOMPARE(list->at(0).level, 0.5);
         QCOMPARE(list->at(1).due, QDateTime(QDate(2026, 5, 9), QTime(6, 13, 20), Qt::UTC));
+        QCOMPARE(list->at(1).link, QUrl(u"https://example.com/a b?c=d"_s));
         saveJSON(*list, u"todo"_s);
         QCOMPARE(test::readFile(storePath(u"todo"_s)), bytes);
     }
 
     void uuidsAreWrittenUpperCase() {
-        const Entry e{QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_s), {}, {}, {}, {}, false, {}, {}};
+        const Entry e{QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_s), {}, {}, {}, {}, false, {}, {}, {}};
         saveJSON(QList<Entry>{e}, u"todo"_s);
         QVERIFY(test::readFile(storePath(u"todo"_s)).contains("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
     }
@@ -140,6 +142,7 @@ private Q_SLOTS:
         QTest::addRow("date before the year 1") << entry("\"date\":-7e10");
         QTest::addRow("date beyond every number") << entry("\"date\":1e300");
         QTest::addRow("optional date out of range") << entry("\"date\":0,\"due\":-1e300");
+        QTest::addRow("URL that is not one") << entry("\"date\":0,\"link\":\"http://exa mple.com/\"");
     }
     void brokenFilesAreSetAside() {
         QFETCH(QByteArray, bytes);

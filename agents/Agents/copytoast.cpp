@@ -1,0 +1,28 @@
+#include "copytoast.h"
+
+#include "island.h"
+#include "islandcontroller.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace velmorix {
+
+void copyWithToast(const QString &text, const std::optional<QString> &title) {
+    auto *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+    if (!title)
+        return;
+    IslandController::instance().close();
+    Popup popup;
+    popup.icon = u"checkmark.circle.fill"_s;
+    popup.title = *title;
+    popup.text = QCoreApplication::translate("HookTexts", "Paste it with Ctrl+V");
+    Island::instance().showPopup(popup, nullptr, 2);
+}
+
+} // namespace velmorix
