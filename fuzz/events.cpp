@@ -46,6 +46,27 @@ qsizetype graphemes(const QString &text) {
     return n;
 }
 
+/// The approval card's piece of a long text: its head and its tail, cut between characters,
+/// with the code points between them counted. Small limits, so that short inputs reach the cuts.
+void checkBounded(const QString &text) {
+    constexpr qsizetype head = 16, tail = 8;
+    const BoundedText b = boundedText(text, head, tail);
+    if (text.size() <= head + tail) {
+        FUZZ_ASSERT(b.head == text && b.tail.isEmpty() && b.hidden == 0);
+        return;
+    }
+    FUZZ_ASSERT(b.head.size() <= head && b.tail.size() <= tail);
+    FUZZ_ASSERT(text.startsWith(b.head) && text.endsWith(b.tail));
+    // Neither cut falls inside a surrogate pair.
+    FUZZ_ASSERT(!(text.at(b.head.size()).isLowSurrogate() && b.head.size() > 0 &&
+                  text.at(b.head.size() - 1).isHighSurrogate()));
+    const qsizetype tailStart = text.size() - b.tail.size();
+    FUZZ_ASSERT(
+        !(tailStart < text.size() && text.at(tailStart).isLowSurrogate() && text.at(tailStart - 1).isHighSurrogate()));
+    const QString middle = text.mid(b.head.size(), text.size() - b.head.size() - b.tail.size());
+    FUZZ_ASSERT(b.hidden == middle.toUcs4().size());
+}
+
 void checkText(const QString &text) {
     checkShown(escapeInvisibles(text));
     const QString clipped = clipText(text);
@@ -57,6 +78,7 @@ void checkText(const QString &text) {
     FUZZ_ASSERT(!last || (!last->isEmpty() && text.endsWith(*last)));
     const QString component = lastPathComponent(text);
     FUZZ_ASSERT(component == u"/" || !component.contains(u'/'));
+    checkBounded(text);
 }
 
 void checkEvent(const nlohmann::json &event) {

@@ -51,16 +51,19 @@ qsizetype characterBoundary(const QString &text, qsizetype at, bool backward) {
     const qsizetype to = std::min(text.size(), at + reach);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
     finder.setPosition(at - from);
-    if (finder.isAtBoundary())
-        return at;
-    const qsizetype found = backward ? finder.toPreviousBoundary() : finder.toNextBoundary();
-    // The ends of the stretch count as boundaries to the finder; they are only real ones at the
-    // ends of the text.
-    const bool real = found > 0 ? (found < to - from || to == text.size()) : from == 0 && found == 0;
-    if (real)
-        return from + found;
-    const bool splitsPair = at > 0 && at < text.size() && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate();
-    return splitsPair ? (backward ? at - 1 : at + 1) : at;
+    qsizetype cut = at;
+    if (!finder.isAtBoundary()) {
+        const qsizetype found = backward ? finder.toPreviousBoundary() : finder.toNextBoundary();
+        // The ends of the stretch count as boundaries to the finder; they are only real ones at
+        // the ends of the text.
+        const bool real = found > 0 ? (found < to - from || to == text.size()) : from == 0 && found == 0;
+        if (real)
+            cut = from + found;
+    }
+    // The finder takes some pairs (of code points not yet assigned) apart; a cut never does.
+    const bool splitsPair =
+        cut > 0 && cut < text.size() && text[cut].isLowSurrogate() && text[cut - 1].isHighSurrogate();
+    return splitsPair ? (backward ? cut - 1 : cut + 1) : cut;
 }
 
 QString str(const nlohmann::json &v) { return QString::fromStdString(v.get<std::string>()); }

@@ -176,6 +176,11 @@ private Q_SLOTS:
             << (u"abcdefg"_s + smile + u"hijklmwxyz"_s) << 8 << 4 << u"abcdefg"_s << u"wxyz"_s << 7;
         QTest::addRow("surrogate pair at the tail's cut")
             << (u"abcdefghijklm"_s + smile + u"xyz"_s) << 8 << 4 << u"abcdefgh"_s << u"xyz"_s << 6;
+        // U+866D9, not assigned yet, after a lone low surrogate.
+        const QString unassigned = QString(QChar(0xD9D9)) + QChar(0xDED9);
+        QTest::addRow("unassigned pair at the tail's cut")
+            << (u"abcdefghijklm\u1000\u00b0"_s + unassigned + QChar(0xDEDE) + u"xy"_s) << 8 << 4 << u"abcdefgh"_s
+            << (QChar(0xDEDE) + u"xy"_s) << 8;
         QTest::addRow("combining mark at the head's cut")
             << u"abcdefge\u0301hijklwxyz"_s << 8 << 4 << u"abcdefg"_s << u"wxyz"_s << 7;
         QTest::addRow("combining mark at the tail's cut")
