@@ -7,6 +7,7 @@
 #include "islandpanel.h"
 #include "platform/linux/linuxplatform.h"
 #include "testmain.h"
+#include "xshape.h"
 
 #include "prefs.h"
 
@@ -70,17 +71,7 @@ public:
     }
     void sync() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
     /// The window's input or bounding rectangles, in window pixels.
-    QRegion shape(xcb_window_t w, xcb_shape_kind_t kind) {
-        auto *r = xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, w, kind), nullptr);
-        QRegion out;
-        if (r) {
-            const xcb_rectangle_t *rects = xcb_shape_get_rectangles_rectangles(r);
-            for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
-                out += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-        }
-        std::free(r);
-        return out;
-    }
+    QRegion shape(xcb_window_t w, xcb_shape_kind_t kind) { return test::shapeRegion(c, w, kind); }
     QPoint origin(xcb_window_t w) {
         auto *r = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
         const QPoint p = r ? QPoint(r->dst_x, r->dst_y) : QPoint(-1, -1);

@@ -11,6 +11,7 @@
 #include "platform/compositor.h"
 #include "platform/linux/linuxplatform.h"
 #include "testmain.h"
+#include "xshape.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
@@ -200,16 +201,7 @@ private:
         // The toolkit's requests first, then the question on the test's own connection.
         auto *qt = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
         std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
-        auto *r = xcb_shape_get_rectangles_reply(m_c, xcb_shape_get_rectangles(m_c, m_window, XCB_SHAPE_SK_BOUNDING),
-                                                 nullptr);
-        QRegion out;
-        if (r) {
-            const xcb_rectangle_t *rects = xcb_shape_get_rectangles_rectangles(r);
-            for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
-                out += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-        }
-        std::free(r);
-        return out;
+        return test::shapeRegion(m_c, m_window, XCB_SHAPE_SK_BOUNDING);
     }
 
     Frame frame() {
