@@ -1,6 +1,7 @@
 #pragma once
 // The voice and text assistant as the island sees it: its state, the microphone level and the
-// provider that answers. (Least shape: idle and silent until the assistant issue builds it.)
+// provider that answers.
+// stand-in: the voice and text assistant; always idle and silent.
 
 #include "singleton.h"
 
@@ -62,7 +63,7 @@ public:
         m_brain = brain;
         Q_EMIT changed();
     }
-    /// Starts listening. (The recogniser comes with the assistant issue; until then nothing starts.)
+    /// Starts listening. (There is no recogniser yet: nothing starts.)
     Q_INVOKABLE void startListening() {}
     /// Idle: starts listening; otherwise stops the assistant.
     Q_INVOKABLE void toggle();

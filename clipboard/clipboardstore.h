@@ -1,6 +1,6 @@
 #pragma once
-// The clipboard history. (Least shape: an empty history that follows the "clipboardOn" setting;
-// the clipboard issue builds the poll.)
+// The clipboard history.
+// stand-in: the clipboard history; empty, follows the "clipboardOn" setting, polls nothing.
 
 #include "singleton.h"
 
@@ -10,7 +10,7 @@
 
 namespace velmorix {
 
-/// One clipboard entry. (Its fields come with the clipboard issue.)
+/// One clipboard entry. (No fields yet.)
 struct Clip {
     bool operator==(const Clip &) const = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The answer to the desktop's "add to shelf" entry; made with the application delegate, which
-// installs it at start-up. (Least shape: the clipboard issue builds the entry.)
+// installs it at start-up.
+// stand-in: the desktop's "add to shelf" entry; offers nothing to the desktop.
 
 #include <QtCore/QObject>
 

@@ -1,5 +1,6 @@
 #pragma once
-// The shelf of parked files. (Least shape: kept in memory; the shelf issue stores it.)
+// The shelf of parked files.
+// stand-in: the shelf; kept in memory only, never saved.
 
 #include "singleton.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// What a media player is playing. (Least shape: nothing known; the media issue reads the players.)
+// What a media player is playing.
+// stand-in: the media player reader; knows no player.
 
 #include "singleton.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Processor, memory and battery statistics. (Least shape: empty histories and no sampler; the
-// system issue samples.)
+// Processor, memory and battery statistics.
+// stand-in: the statistics sampler; empty histories, samples nothing.
 
 #include "singleton.h"
 

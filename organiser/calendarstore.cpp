@@ -54,7 +54,7 @@ std::optional<Meeting> CalendarStore::currentMeeting(const QDateTime &at) const 
 }
 
 void CalendarStore::tick(const QDateTime &now) {
-    // Meeting announcements come with the calendar issue, which reaches the island from above.
+    // Meetings are not announced yet; the quarter-hour reload is all a tick does.
     if (now.time().minute() % 15 == 0)
         loadMeetings();
 }

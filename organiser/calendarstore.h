@@ -1,6 +1,6 @@
 #pragma once
-// The calendar's meetings and the one-shot timed reminders. (Least shape: the rules the island
-// reads; reading the calendar and announcing meetings come with the calendar issue.)
+// The calendar's meetings and the one-shot timed reminders.
+// stand-in: the calendar; only the rules the island reads, no calendar read, no meeting announced.
 
 #include "singleton.h"
 

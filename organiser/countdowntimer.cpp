@@ -36,7 +36,7 @@ void CountdownTimer::stop() {
 }
 
 void CountdownTimer::finish() {
-    // The break after a focus countdown and the end-of-countdown notice come with the timer issue.
+    // No break follows a focus countdown yet, and no end-of-countdown notice is shown.
     m_end.reset();
     Q_EMIT changed();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The notes. (Least shape: an empty list and the save at quit, which writes nothing; the notes
-// issue builds the store.)
+// The notes.
+// stand-in: the notes store; an empty list, and a save at quit that writes nothing.
 
 #include "json.h"
 #include "singleton.h"
@@ -11,7 +11,7 @@
 
 namespace velmorix {
 
-/// One note. (Its fields come with the notes issue.)
+/// One note. (No fields yet.)
 struct Note {
     bool operator==(const Note &) const = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The tools tab's file converter. (Least shape: its file list; the tools issue converts.)
+// The tools tab's file converter.
+// stand-in: the file converter; keeps the dropped files, converts nothing.
 
 #include "singleton.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Speaking into a prompt. (Least shape: never on; the prompts issue listens.)
+// Speaking into a prompt.
+// stand-in: dictation into the code tab's prompt; never on, hears nothing.
 
 #include "singleton.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The watcher of local web servers. (Least shape: stopped; the sites issue knocks on the ports.)
+// The watcher of local web servers.
+// stand-in: the code tab's list of local sites; stopped, knocks on no port.
 
 #include "singleton.h"
 
@@ -16,7 +17,7 @@ class SiteWatch : public QObject {
 public:
     /// Restarts the knock rounds. (Nothing is knocked yet: nothing starts.)
     void rearmTimer() {}
-    /// Opens the local site on this port in the browser. (Comes with the sites issue.)
+    /// Opens the local site on this port in the browser. (Nothing opens yet.)
     Q_INVOKABLE void openSite(int port) { Q_UNUSED(port) }
 
 private:

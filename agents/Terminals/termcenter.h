@@ -1,6 +1,7 @@
 #pragma once
 // The tracker of terminal tabs (tmux panes): which ones are listed and which finished while the
-// user was not looking. (Least shape: nothing is polled yet; the terminals issue lists the panes.)
+// user was not looking.
+// stand-in: the terminal tracker; polls no pane, lists no tab.
 
 #include "singleton.h"
 
@@ -63,9 +64,9 @@ public:
     [[nodiscard]] bool isFrontTab(const QString &tty) const;
     /// Moves the tty to the end of `unseen`, so the list stays ordered by finishing time.
     void markUnseen(const QString &tty);
-    /// Brings the tab's window forward. (Comes with the terminals issue.)
+    /// Brings the tab's window forward. (Nothing is brought forward yet.)
     Q_INVOKABLE void bringToFront(const QString &tty) { Q_UNUSED(tty) }
-    /// The action of the "go to the waiting agent" hot key. (Comes with the terminals issue.)
+    /// The action of the "go to the waiting agent" hot key. (Does nothing yet.)
     void goToWaiting() {}
     /// Restarts the poll when the list is on and allowed. (Nothing is polled yet: the tracker
     /// stays stopped and forgets its tabs.)

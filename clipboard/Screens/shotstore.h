@@ -1,5 +1,6 @@
 #pragma once
-// The screenshot collector. (Least shape: stopped; the screenshots issue watches the folders.)
+// The screenshot collector.
+// stand-in: the screenshot collector; stopped, watches no folder.
 
 #include "singleton.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The health reminders. (Least shape: off and stopped; the health issue times the nudges.)
+// The health reminders.
+// stand-in: the health reminders; off and stopped, no nudge is timed.
 
 #include "json.h"
 #include "singleton.h"
@@ -19,7 +20,7 @@ enum class Nudge { ask, move, water, posture, eyes };
 [[nodiscard]] QString nudgeRaw(Nudge nudge);
 [[nodiscard]] std::optional<Nudge> nudgeFromRaw(const QString &raw);
 
-/// One day's health counters. (Its fields come with the health issue.)
+/// One day's health counters. (No fields yet.)
 struct Day {
     bool operator==(const Day &) const = default;
 };
@@ -55,7 +56,7 @@ public:
     /// The guided routine that runs, or null.
     [[nodiscard]] Routine *routine() const { return m_routine; }
 
-    /// Arms the reminders' tick. (The tick comes with the health issue; nothing starts yet.)
+    /// Arms the reminders' tick. (There is no tick yet: nothing starts.)
     void start() {}
     /// Notes the time of the save and writes the days to the store "health". (The days are not
     /// loaded yet, so nothing is written over the file.)

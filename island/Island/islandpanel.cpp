@@ -117,7 +117,7 @@ void IslandPanel::watchBody() {
     QQuickItem *root = m_view->rootObject();
     auto *body = root ? root->findChild<QQuickItem *>(u"body"_s) : nullptr;
     if (!body || !QQmlProperty(body, u"radius"_s).isValid() || !QQmlProperty(root, u"moving"_s).isValid())
-        return; // the stand-in: its outline is the state's
+        return; // the stand-in body, whose outline is the state's
     m_root = root;
     m_body = body;
     for (auto changed :

@@ -1,5 +1,6 @@
 #pragma once
-// Bluetooth connect and disconnect notices. (Least shape: nothing is watched yet.)
+// Bluetooth connect and disconnect notices.
+// stand-in: the Bluetooth device watcher; watches nothing.
 
 #include "singleton.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Level bars of the sound the computer plays. (Least shape: no levels; the media issue taps the
-// output.)
+// Level bars of the sound the computer plays.
+// stand-in: the sound output tap; gives no levels.
 
 #include "singleton.h"
 

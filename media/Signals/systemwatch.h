@@ -1,6 +1,6 @@
 #pragma once
-// Watches the output volume and the power source for the mute and battery badges. (Least
-// shape: nothing is watched yet.)
+// Watches the output volume and the power source for the mute and battery badges.
+// stand-in: the volume and power watcher; watches nothing.
 
 #include "singleton.h"
 

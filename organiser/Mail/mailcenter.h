@@ -1,5 +1,6 @@
 #pragma once
-// Unread mail. (Least shape: stopped; the mail issue reads the mail folder.)
+// Unread mail.
+// stand-in: the unread-mail reader; stopped, reads no mail folder.
 
 #include "singleton.h"
 

@@ -68,18 +68,18 @@ void FakeKeyring::reset() {
 void Fake::reset() {
     clock.reset();
     system.reset();
-    // island
+    // the island's window, screens and pointer
     island().reset();
-    // start-up: text recognition, hot keys, the tray
+    // text recognition, hot keys and the status item's tray
     ocr.reset();
     keys.reset();
     tray.reset();
-    // agents
+    // the keyring of the hook key, and the agents' sounds
     keyring.reset();
     sounds.reset();
-    // linking: the folder dialog
+    // the folder dialog for linking an agent
     folderPicker.reset();
-    // views: reduce motion and transparency
+    // the desktop's reduce-motion and transparency settings
     accessibility.reset();
 }
 
@@ -93,22 +93,22 @@ Fake &installFake() {
     auto p = std::make_unique<Platform>();
     auto &clock = p->set<Clock>(std::make_unique<FakeClock>());
     auto &system = p->set<System>(std::make_unique<FakeSystem>());
-    // island
+    // the island's window, screens and pointer
     auto &island = installIslandFakes(*p);
-    // start-up: text recognition, hot keys, the tray
+    // text recognition, hot keys and the status item's tray
     auto &ocr = p->set<TextRecognizer>(std::make_unique<FakeTextRecognizer>());
     auto &keys = p->set<GlobalKeys>(std::make_unique<FakeGlobalKeys>());
     auto &tray = p->set<TrayHost>(std::make_unique<FakeTrayHost>());
-    // agents
+    // the keyring of the hook key, and the agents' sounds
     auto &keyring = p->set<Keyring>(std::make_unique<FakeKeyring>());
     auto &sounds = p->set<Sounds>(std::make_unique<FakeSounds>());
-    // linking: the folder dialog
+    // the folder dialog for linking an agent
     auto &folderPicker = p->set<FolderPicker>(std::make_unique<FakeFolderPicker>());
-    // views: reduce motion and transparency
+    // the desktop's reduce-motion and transparency settings
     auto &accessibility = p->set<Accessibility>(std::make_unique<FakeAccessibility>());
     install(std::move(p));
     g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility};
-    // island
+    // the island's window, screens and pointer
     g_fake->islandFakes = &island;
     return *g_fake;
 }

@@ -5,21 +5,20 @@
 #include "platform/clock.h"
 #include "platform/fake/fakefolderpicker.h"
 #include "platform/system.h"
-// island
+// the island's window, screens and pointer
 #include "platform/fake/fakeisland.h"
-// start-up: text recognition, hot keys, the tray
+// text recognition, hot keys and the status item's tray
 #include "fakeglobalkeys.h"
 #include "fakeocr.h"
 #include "faketrayhost.h"
-// agents
+// the keyring of the hook key, and the agents' sounds
 #include "platform/keyring.h"
 #include "platform/sounds.h"
+// the desktop's reduce-motion and transparency settings
+#include "fakeaccessibility.h"
 
 #include <QtCore/QStringList>
 #include <map>
-// views: reduce motion and transparency
-#include "fakeaccessibility.h"
-
 #include <vector>
 
 namespace velmorix::platform {
@@ -93,18 +92,18 @@ public:
 struct Fake {
     FakeClock &clock;
     FakeSystem &system;
-    // start-up: text recognition, hot keys, the tray
+    // text recognition, hot keys and the status item's tray
     FakeTextRecognizer &ocr;
     FakeGlobalKeys &keys;
     FakeTrayHost &tray;
-    // agents
+    // the keyring of the hook key, and the agents' sounds
     FakeKeyring &keyring;
     FakeSounds &sounds;
-    // linking: the folder dialog
+    // the folder dialog for linking an agent
     FakeFolderPicker &folderPicker;
-    // views: reduce motion and transparency
+    // the desktop's reduce-motion and transparency settings
     FakeAccessibility &accessibility;
-    // island: set by installFake after the platform is built
+    // the island's window, screens and pointer: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }
     void reset();

@@ -2,17 +2,17 @@
 
 #include "linuxfolderpicker.h"
 #include "linuxsystem.h"
-// island
+// the island's window, screens and pointer
 #include "linuxisland.h"
 #include "platform/clock.h"
-// start-up: text recognition, hot keys, the tray
+// text recognition, hot keys and the status item's tray
 #include "linuxtrayhost.h"
 #include "tesseractrecognizer.h"
 #include "xcbglobalkeys.h"
-// agents
+// the keyring of the hook key, and the agents' sounds
 #include "secretkeyring.h"
 #include "themesounds.h"
-// views: reduce motion and transparency
+// the desktop's reduce-motion and transparency settings
 #include "desktopaccessibility.h"
 
 namespace velmorix::platform {
@@ -21,18 +21,18 @@ std::unique_ptr<Platform> linuxPlatform() {
     auto p = std::make_unique<Platform>();
     p->set<Clock>(std::make_unique<SystemClock>());
     p->set<System>(std::make_unique<LinuxSystem>());
-    // island
+    // the island's window, screens and pointer
     registerIslandServices(*p);
-    // start-up: text recognition, hot keys, the tray
+    // text recognition, hot keys and the status item's tray
     p->set<TextRecognizer>(std::make_unique<TesseractRecognizer>());
     p->set<GlobalKeys>(std::make_unique<XcbGlobalKeys>());
     p->set<TrayHost>(std::make_unique<LinuxTrayHost>());
-    // agents
+    // the keyring of the hook key, and the agents' sounds
     p->set<Keyring>(std::make_unique<SecretKeyring>());
     p->set<Sounds>(std::make_unique<ThemeSounds>());
-    // linking: the folder dialog
+    // the folder dialog for linking an agent
     p->set<FolderPicker>(std::make_unique<LinuxFolderPicker>());
-    // views: reduce motion and transparency
+    // the desktop's reduce-motion and transparency settings
     p->set<Accessibility>(std::make_unique<DesktopAccessibility>());
     return p;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The application's updates. (Least shape: no update is ever found; the updates issue checks.)
+// The application's updates.
+// stand-in: the updater; never finds an update.
 
 #include "singleton.h"
 

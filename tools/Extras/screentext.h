@@ -1,5 +1,6 @@
 #pragma once
 // Text from a picked area of the screen.
+// stand-in: the screen-text grab; grabs nothing, its controls stay disabled.
 
 #include "singleton.h"
 
@@ -21,7 +22,7 @@ public:
     [[nodiscard]] bool isBuilt() const { return built; }
 
     /// Lets the user pick an area and reads its text; `fix` turns it into a fix-this-error prompt.
-    /// (The screen grab is built with the tools; until then this does nothing.)
+    /// (There is no screen grab yet: this does nothing.)
     Q_INVOKABLE void start(bool fix) { Q_UNUSED(fix) }
 
 private:
