@@ -340,7 +340,7 @@ void AgentHub::retryKey() {
 }
 
 void AgentHub::setLinked(Agent agent, bool on) {
-    const QString name = agents::rawValue(agent);
+    const QString name = rawValue(agent);
     if (on)
         m_linked.insert(name);
     else
@@ -351,7 +351,7 @@ void AgentHub::setLinked(Agent agent, bool on) {
 }
 
 void AgentHub::setLinked(const QString &agent, bool on) {
-    if (const auto a = agents::fromRaw(agent))
+    if (const auto a = fromRaw<Agent>(agent))
         setLinked(*a, on);
 }
 
@@ -440,7 +440,7 @@ HookServer::CloseAction AgentHub::handleEvent(Agent agent, const QString &app, c
         reply(std::nullopt);
         return noop;
     }
-    const QString id = agents::rawValue(agent) + *sessionId;
+    const QString id = rawValue(agent) + *sessionId;
     const bool subagent = text(event, "agent_id").has_value();
 
     if (*name == u"SessionEnd") {

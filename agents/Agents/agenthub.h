@@ -52,7 +52,7 @@ public:
     /// The time of the latest event.
     QDateTime at;
 
-    [[nodiscard]] QString agentName() const { return agents::rawValue(agent); }
+    [[nodiscard]] QString agentName() const { return rawValue(agent); }
     bool operator==(const AgentSession &) const = default;
 };
 
@@ -87,7 +87,7 @@ public:
     HookServer::Reply reply;
 
     [[nodiscard]] QString idText() const { return id.toString(QUuid::WithoutBraces); }
-    [[nodiscard]] QString agentName() const { return agents::rawValue(agent); }
+    [[nodiscard]] QString agentName() const { return rawValue(agent); }
     [[nodiscard]] QString head() const { return shown.head; }
     [[nodiscard]] QString tail() const { return shown.tail; }
     [[nodiscard]] int hidden() const { return int(shown.hidden); }

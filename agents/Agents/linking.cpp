@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace velmorix::linking {
 
 namespace {
-QString folderKey(Agent agent) { return u"agentFolder."_s + agents::rawValue(agent); }
+QString folderKey(Agent agent) { return u"agentFolder."_s + rawValue(agent); }
 } // namespace
 
 QString homeFolder() {
@@ -155,7 +155,7 @@ void AgentHub::connectAgent(Agent agent) {
 void AgentHub::connectAgent(const QString &agent) {
     // From a button in the island: the dialog's own event loop would run while the island, and
     // the button that called, are taken down. Ask once the click has been handled.
-    if (const auto a = agents::fromRaw(agent))
+    if (const auto a = fromRaw<Agent>(agent))
         QMetaObject::invokeMethod(
             this, [this, a] { connectAgent(*a); }, Qt::QueuedConnection);
 }
@@ -182,7 +182,7 @@ void AgentHub::disconnectAgent(Agent agent) {
 }
 
 void AgentHub::disconnectAgent(const QString &agent) {
-    if (const auto a = agents::fromRaw(agent))
+    if (const auto a = fromRaw<Agent>(agent))
         disconnectAgent(*a);
 }
 
@@ -203,7 +203,7 @@ void AgentHub::copySetupPrompt(Agent agent) {
 }
 
 void AgentHub::copySetupPrompt(const QString &agent) {
-    if (const auto a = agents::fromRaw(agent))
+    if (const auto a = fromRaw<Agent>(agent))
         copySetupPrompt(*a);
 }
 
@@ -214,7 +214,7 @@ void AgentHub::renewHooks() {
         if (!key)
             return; // starting the server reports it
         for (Agent agent : agents::all()) {
-            if (!m_linked.contains(agents::rawValue(agent)))
+            if (!m_linked.contains(rawValue(agent)))
                 continue;
             const QString folder = linking::rememberedFolder(agent).value_or(linking::configFolder(agent));
             try {
@@ -235,7 +235,7 @@ QStringList AgentHub::foreignHooksList() const {
 }
 
 void AgentHub::setForeignHooks(Agent agent, bool foreign) {
-    const QString name = agents::rawValue(agent);
+    const QString name = rawValue(agent);
     if (m_foreignHooks.contains(name) == foreign)
         return;
     if (foreign)

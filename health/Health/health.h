@@ -2,6 +2,7 @@
 // The health reminders. (Least shape: off and stopped; the health issue times the nudges.)
 
 #include "json.h"
+#include "rawvalue.h"
 #include "singleton.h"
 
 #include <QtCore/QDateTime>
@@ -13,11 +14,16 @@
 
 namespace velmorix {
 
+namespace nudges {
+Q_NAMESPACE
+
 /// The health cards, in their natural order. The raw value of each is its name.
 enum class Nudge { ask, move, water, posture, eyes };
+Q_ENUM_NS(Nudge)
 
-[[nodiscard]] QString nudgeRaw(Nudge nudge);
-[[nodiscard]] std::optional<Nudge> nudgeFromRaw(const QString &raw);
+} // namespace nudges
+
+using nudges::Nudge;
 
 /// One day's health counters. (Its fields come with the health issue.)
 struct Day {
