@@ -131,7 +131,7 @@ std::optional<QString> AgentHub::pickFolder(Agent agent) {
 void AgentHub::connectAgent(Agent agent) {
     setError(std::nullopt);
     // Hooks written with a key that was not kept would make every request of the agent fail.
-    loadKey([this, agent](std::optional<QString> key) {
+    m_hookKey.load([this, agent](std::optional<QString> key) {
         if (!key) {
             setError(keyLostText());
             IslandController::instance().open(Tab::code, false);
@@ -187,7 +187,7 @@ void AgentHub::disconnectAgent(const QString &agent) {
 }
 
 void AgentHub::copySetupPrompt(Agent agent) {
-    loadKey([this, agent](std::optional<QString> key) {
+    m_hookKey.load([this, agent](std::optional<QString> key) {
         if (!key) {
             setError(keyLostText());
             return;
@@ -210,7 +210,7 @@ void AgentHub::copySetupPrompt(const QString &agent) {
 void AgentHub::renewHooks() {
     if (m_linked.isEmpty())
         return;
-    loadKey([this](std::optional<QString> key) {
+    m_hookKey.load([this](std::optional<QString> key) {
         if (!key)
             return; // starting the server reports it
         for (Agent agent : agents::all()) {
