@@ -215,11 +215,6 @@ void AgentHub::setLinked(Agent agent, bool on) {
     start();
 }
 
-void AgentHub::setLinked(const QString &agent, bool on) {
-    if (const auto a = fromRaw<Agent>(agent))
-        setLinked(*a, on);
-}
-
 void AgentHub::reportServerFailure(HookServer::Failure failure) {
     using Failure = HookServer::Failure;
     const QString socket = Hooks::socketPath();

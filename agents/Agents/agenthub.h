@@ -157,7 +157,6 @@ public:
     Q_INVOKABLE void retryKey();
     /// Adds or removes the agent from `linked`, stores "agents" and starts or stops the server.
     void setLinked(Agent agent, bool on);
-    Q_INVOKABLE void setLinked(const QString &agent, bool on);
     /// The server's failure callback: another Velmorix serves the hooks, or the socket cannot
     /// be used.
     void reportServerFailure(HookServer::Failure failure);
@@ -172,7 +171,6 @@ public:
     Q_INVOKABLE void connectAgent(const QString &agent);
     /// Takes the hooks out of the kept folder, unlinks the agent and forgets its sessions.
     void disconnectAgent(Agent agent);
-    Q_INVOKABLE void disconnectAgent(const QString &agent);
     /// Puts the setup prompt on the clipboard and links the agent.
     void copySetupPrompt(Agent agent);
     Q_INVOKABLE void copySetupPrompt(const QString &agent);

@@ -181,11 +181,6 @@ void AgentHub::disconnectAgent(Agent agent) {
         forget(id);
 }
 
-void AgentHub::disconnectAgent(const QString &agent) {
-    if (const auto a = fromRaw<Agent>(agent))
-        disconnectAgent(*a);
-}
-
 void AgentHub::copySetupPrompt(Agent agent) {
     m_hookKey.load([this, agent](std::optional<QString> key) {
         if (!key) {
