@@ -11,10 +11,10 @@
 // `bench_hooks --idle N PATH` is the helper that holds N idle connections to PATH.
 #include "agenthub.h"
 #include "bench.h"
-#include "tests/support/waitforkey.h"
 #include "hooks.h"
 #include "platform/clock.h"
 #include "platform/fake/fakeplatform.h"
+#include "tests/support/waitforkey.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>

@@ -69,8 +69,8 @@ std::optional<Options> readOptions(int &argc, char **argv, int &code) {
                                    "or next tab, N notch on or off, P the next palette, Q quit."_s);
     args.addHelpOption();
     args.addOption({u"state"_s, u"What the island shows: "_s + kStates.join(u", "_s) + u"."_s, u"state"_s, u"music"_s});
-    args.addOption({u"tab"_s, u"The open island's tab: "_s + rawValues(tabs::all()).join(u", "_s) + u"."_s,
-                    u"tab"_s, u"home"_s});
+    args.addOption(
+        {u"tab"_s, u"The open island's tab: "_s + rawValues(tabs::all()).join(u", "_s) + u"."_s, u"tab"_s, u"home"_s});
     args.addOption({u"notch"_s, u"Draw the island around a 180 by 32 notch."_s});
     QStringList palettes;
     for (const Palette &p : Palette::all())

@@ -13,11 +13,13 @@
 namespace velmorix {
 
 /// The value's raw text: its enumerator's name.
-template <class E> [[nodiscard]] QString rawValue(E value) {
+template <class E>
+[[nodiscard]] QString rawValue(E value) {
     return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(int(value)));
 }
 
-template <class E> [[nodiscard]] QStringList rawValues(const QList<E> &values) {
+template <class E>
+[[nodiscard]] QStringList rawValues(const QList<E> &values) {
     QStringList out;
     out.reserve(values.size());
     for (E v : values)
@@ -27,7 +29,8 @@ template <class E> [[nodiscard]] QStringList rawValues(const QList<E> &values) {
 
 /// The value whose raw text is exactly `raw`; none for any other text (a scoped name, another case,
 /// a number).
-template <class E> [[nodiscard]] std::optional<E> fromRaw(QStringView raw) {
+template <class E>
+[[nodiscard]] std::optional<E> fromRaw(QStringView raw) {
     const QMetaEnum meta = QMetaEnum::fromType<E>();
     for (int i = 0; i < meta.keyCount(); ++i)
         if (raw == QLatin1String(meta.key(i)))

@@ -75,7 +75,9 @@ private:
 const QStringList claudeShell{u"bash"_s, u"-c"_s};
 const QStringList codexShell{u"sh"_s, u"-lc"_s};
 
-QString hookLine(Agent agent = Agent::claude) { return Hooks::command(agent, *test::waitForKey(AgentHub::instance().hookKey())).value(); }
+QString hookLine(Agent agent = Agent::claude) {
+    return Hooks::command(agent, *test::waitForKey(AgentHub::instance().hookKey())).value();
+}
 
 const AgentSession *session(const QString &id) {
     for (const auto &s : AgentHub::instance().sessions())

@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// Every value of E in order, its text, and what reads back from that text and from a few near misses.
-template <class E> void checkTexts(const QStringList &texts) {
+template <class E>
+void checkTexts(const QStringList &texts) {
     const QMetaEnum meta = QMetaEnum::fromType<E>();
     QCOMPARE(meta.keyCount(), int(texts.size()));
     for (int i = 0; i < texts.size(); ++i) {
