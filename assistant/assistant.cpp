@@ -4,20 +4,6 @@ using namespace Qt::StringLiterals;
 
 namespace velmorix {
 
-QString brainRaw(Brain brain) {
-    switch (brain) {
-    case Brain::apple:
-        return u"apple"_s;
-    case Brain::claude:
-        return u"claude"_s;
-    case Brain::gpt:
-        return u"gpt"_s;
-    case Brain::gemini:
-        return u"gemini"_s;
-    }
-    return {};
-}
-
 std::pair<QColor, QColor> brainTints(Brain brain) {
     switch (brain) {
     case Brain::apple:

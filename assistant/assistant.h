@@ -3,6 +3,7 @@
 // provider that answers.
 // stand-in: the voice and text assistant; always idle and silent.
 
+#include "rawvalue.h"
 #include "singleton.h"
 
 #include <QtCore/QObject>
@@ -13,11 +14,18 @@
 
 namespace velmorix {
 
-/// The providers that can answer the assistant, in their natural order.
-enum class Brain { apple, claude, gpt, gemini };
+namespace brains {
+Q_NAMESPACE
 
-/// The provider's raw value ("apple", "claude", "gpt", "gemini").
-[[nodiscard]] QString brainRaw(Brain brain);
+/// The providers that can answer the assistant, in their natural order. The raw value of each is
+/// its name ("apple", "claude", "gpt", "gemini").
+enum class Brain { apple, claude, gpt, gemini };
+Q_ENUM_NS(Brain)
+
+} // namespace brains
+
+using brains::Brain;
+
 /// The provider's two colours, the lighter first.
 [[nodiscard]] std::pair<QColor, QColor> brainTints(Brain brain);
 
@@ -48,7 +56,7 @@ public:
     /// The microphone input level, 0…1.
     [[nodiscard]] double level() const { return m_level; }
     [[nodiscard]] Brain brain() const { return m_brain; }
-    [[nodiscard]] QString brainName() const { return brainRaw(m_brain); }
+    [[nodiscard]] QString brainName() const { return rawValue(m_brain); }
 
     /// Sets the microphone level and the provider (the assistant's own engine and tests).
     void setLevel(double level) {

@@ -14,6 +14,7 @@
 #include "hooks.h"
 #include "platform/clock.h"
 #include "platform/fake/fakeplatform.h"
+#include "tests/support/waitforkey.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
@@ -211,7 +212,7 @@ int main(int argc, char **argv) {
                     qPrintable(hub.errorText()));
         return 1;
     }
-    const QString key = *hub.hookKey();
+    const QString key = *test::waitForKey(hub.hookKey());
     const QString line = Hooks::command(Agent::claude, key).value();
     const QString socket = Hooks::socketPath();
     bool ok = true;

@@ -69,8 +69,8 @@ std::optional<Options> readOptions(int &argc, char **argv, int &code) {
                                    "or next tab, N notch on or off, P the next palette, Q quit."_s);
     args.addHelpOption();
     args.addOption({u"state"_s, u"What the island shows: "_s + kStates.join(u", "_s) + u"."_s, u"state"_s, u"music"_s});
-    args.addOption({u"tab"_s, u"The open island's tab: "_s + tabs::rawValues(tabs::all()).join(u", "_s) + u"."_s,
-                    u"tab"_s, u"home"_s});
+    args.addOption(
+        {u"tab"_s, u"The open island's tab: "_s + rawValues(tabs::all()).join(u", "_s) + u"."_s, u"tab"_s, u"home"_s});
     args.addOption({u"notch"_s, u"Draw the island around a 180 by 32 notch."_s});
     QStringList palettes;
     for (const Palette &p : Palette::all())
@@ -87,8 +87,8 @@ std::optional<Options> readOptions(int &argc, char **argv, int &code) {
     QString wrong;
     if (!kStates.contains(o.state))
         wrong = u"no state \"%1\"; one of: %2"_s.arg(o.state, kStates.join(u", "_s));
-    else if (!tabs::fromRaw(o.tab))
-        wrong = u"no tab \"%1\"; one of: %2"_s.arg(o.tab, tabs::rawValues(tabs::all()).join(u", "_s));
+    else if (!fromRaw<Tab>(o.tab))
+        wrong = u"no tab \"%1\"; one of: %2"_s.arg(o.tab, rawValues(tabs::all()).join(u", "_s));
     else if (!palettes.contains(o.palette))
         wrong = u"no palette \"%1\"; one of: %2"_s.arg(o.palette, palettes.join(u", "_s));
     if (!wrong.isEmpty()) {
@@ -257,7 +257,7 @@ int main(int argc, char **argv) {
 
     Demo demo(view);
     demo.setNotch(options->notch);
-    if (const auto t = tabs::fromRaw(options->tab))
+    if (const auto t = fromRaw<Tab>(options->tab))
         island.setTab(*t);
     const QString &state = options->state;
     demo.state(state == u"open"_s ? u"music"_s : state);

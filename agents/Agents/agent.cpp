@@ -6,15 +6,6 @@ namespace velmorix::agents {
 
 QList<Agent> all() { return {Agent::claude, Agent::codex}; }
 
-QString rawValue(Agent agent) { return agent == Agent::claude ? u"claude"_s : u"codex"_s; }
-
-std::optional<Agent> fromRaw(const QString &raw) {
-    for (Agent a : all())
-        if (rawValue(a) == raw)
-            return a;
-    return std::nullopt;
-}
-
 QString displayName(Agent agent) { return agent == Agent::claude ? u"Claude Code"_s : u"Codex"_s; }
 
 std::pair<QColor, QColor> tints(Agent agent) {

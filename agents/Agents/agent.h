@@ -1,6 +1,9 @@
 #pragma once
 
+#include "rawvalue.h"
+
 #include <QtCore/QList>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <optional>
@@ -8,14 +11,20 @@
 
 namespace velmorix {
 
+namespace agents {
+Q_NAMESPACE
+
 /// The command-line coding agents the hub serves. The raw value of each is its name.
 enum class Agent { claude, codex };
+Q_ENUM_NS(Agent)
+
+} // namespace agents
+
+using agents::Agent;
 
 namespace agents {
 
 [[nodiscard]] QList<Agent> all();
-[[nodiscard]] QString rawValue(Agent agent);
-[[nodiscard]] std::optional<Agent> fromRaw(const QString &raw);
 /// The name popups use ("Claude Code", "Codex").
 [[nodiscard]] QString displayName(Agent agent);
 /// The agent's two colours for the views, the lighter first.

@@ -15,12 +15,8 @@
 #include "variantlist.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QEventLoop>
-#include <QtCore/QFile>
 #include <QtCore/QPointer>
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QThreadPool>
-#include <QtCore/QTimer>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -31,30 +27,6 @@ namespace {
 
 constexpr qint64 sessionMaxAge = 28800; // seconds
 constexpr qsizetype sessionLimit = 30;
-
-QString keyFilePath() { return appSupportFolder() + u"/hook-key"_s; }
-
-QString newKey() {
-    QString key;
-    auto *random = QRandomGenerator::system();
-    for (int i = 0; i < 24; ++i)
-        key += QString::asprintf("%02x", unsigned(random->bounded(256)));
-    return key;
-}
-
-/// The key in the file: present and valid, present but unusable, or absent.
-enum class FileKey { none, valid, unusable };
-std::pair<FileKey, QString> readKeyFile() {
-    QFile f(keyFilePath());
-    if (!f.exists())
-        return {FileKey::none, {}};
-    if (!f.open(QIODevice::ReadOnly))
-        return {FileKey::unusable, {}};
-    const QString key = QString::fromUtf8(f.readAll()).trimmed();
-    return Hooks::validKey(key) ? std::pair{FileKey::valid, key} : std::pair{FileKey::unusable, QString()};
-}
-
-bool writeKeyFile(const QString &key) { return writeOwnerOnly(keyFilePath(), key.toLatin1() + '\n'); }
 
 using eventjson::member;
 using eventjson::text;
@@ -77,8 +49,7 @@ void AgentHub::reload() {
     m_sound = !d->value(u"agentNoSound"_s, false).toBool();
     const QStringList names = d->value(u"agents"_s).toStringList();
     m_linked = QSet<QString>(names.begin(), names.end());
-    if (!m_keyLoading)
-        m_key.reset();
+    m_hookKey.forget();
     Q_EMIT popOpenChanged();
     Q_EMIT soundChanged();
     Q_EMIT linkedChanged();
@@ -163,112 +134,6 @@ void AgentHub::announceApprovals() {
     }
 }
 
-// The hook key ------------------------------------------------------------------------------
-
-void AgentHub::loadKey(std::function<void(std::optional<QString>)> done) {
-    if (m_key) {
-        done(m_key);
-        return;
-    }
-    m_keyWaiters << std::move(done);
-    if (m_keyLoading)
-        return;
-    m_keyLoading = true;
-    platform::keyring().lookup(keyService, keyAccount, [this](platform::Keyring::Lookup found) {
-        using Outcome = platform::Keyring::Outcome;
-        switch (found.outcome) {
-        case Outcome::found:
-            // A value that is not a key is left alone: nothing replaces what the keyring holds.
-            finishKey(Hooks::validKey(found.secret) ? std::optional(found.secret) : std::nullopt);
-            return;
-        case Outcome::missing:
-            keyFromFile(true);
-            return;
-        case Outcome::unavailable:
-            keyFromFile(false);
-            return;
-        case Outcome::failed: {
-            // No answer from the keyring: a key kept in the file still serves, a new one is not made.
-            const auto [state, key] = readKeyFile();
-            finishKey(state == FileKey::valid ? std::optional(key) : std::nullopt);
-            return;
-        }
-        }
-    });
-}
-
-void AgentHub::keyFromFile(bool keyringAvailable) {
-    const auto [state, key] = readKeyFile();
-    if (state == FileKey::valid)
-        return finishKey(key);
-    if (state == FileKey::unusable)
-        return finishKey(std::nullopt);
-    // A key an earlier version kept in the settings is taken over when it is one.
-    const QString old = openSettings()->value(u"agentKey"_s).toString();
-    if (Hooks::validKey(old))
-        return keepKey(old, keyringAvailable, true);
-    keepKey(newKey(), keyringAvailable, false);
-}
-
-void AgentHub::keepKey(const QString &key, bool keyringAvailable, bool takenOver) {
-    if (!keyringAvailable)
-        return keyIntoFile(key, takenOver);
-    platform::keyring().store(keyService, keyAccount, QCoreApplication::translate("AgentHub", "Velmorix hook key"), key,
-                              [this, key, takenOver](bool stored) {
-                                  if (!stored)
-                                      return keyIntoFile(key, takenOver);
-                                  // Read back: only a key the keyring gives back again is one the hooks can rely on.
-                                  platform::keyring().lookup(
-                                      keyService, keyAccount, [this, key, takenOver](platform::Keyring::Lookup back) {
-                                          if (back.outcome == platform::Keyring::Outcome::found && back.secret == key) {
-                                              if (takenOver)
-                                                  openSettings()->remove(u"agentKey"_s);
-                                              return finishKey(key);
-                                          }
-                                          keyIntoFile(key, takenOver);
-                                      });
-                              });
-}
-
-void AgentHub::keyIntoFile(const QString &key, bool takenOver) {
-    if (!writeKeyFile(key))
-        return finishKey(std::nullopt);
-    const auto [state, back] = readKeyFile();
-    if (state != FileKey::valid || back != key)
-        return finishKey(std::nullopt);
-    if (takenOver)
-        openSettings()->remove(u"agentKey"_s);
-    finishKey(key);
-}
-
-void AgentHub::finishKey(std::optional<QString> key) {
-    m_keyLoading = false;
-    if (key)
-        m_key = key;
-    const auto waiters = std::exchange(m_keyWaiters, {});
-    for (const auto &w : waiters)
-        w(key);
-}
-
-std::optional<QString> AgentHub::hookKey() {
-    if (m_key)
-        return m_key;
-    bool answered = false;
-    std::optional<QString> result;
-    QEventLoop loop;
-    loadKey([&](std::optional<QString> key) {
-        answered = true;
-        result = key;
-        loop.quit();
-    });
-    if (!answered) {
-        // Each keyring call ends within about two seconds; this is only a last guard.
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    return result;
-}
-
 // The server --------------------------------------------------------------------------------
 
 namespace {
@@ -284,7 +149,7 @@ void AgentHub::start() {
         m_server.stop();
         return;
     }
-    loadKey([this](std::optional<QString> key) {
+    m_hookKey.load([this](std::optional<QString> key) {
         if (m_linked.isEmpty())
             return;
         if (!key) {
@@ -340,7 +205,7 @@ void AgentHub::retryKey() {
 }
 
 void AgentHub::setLinked(Agent agent, bool on) {
-    const QString name = agents::rawValue(agent);
+    const QString name = rawValue(agent);
     if (on)
         m_linked.insert(name);
     else
@@ -348,11 +213,6 @@ void AgentHub::setLinked(Agent agent, bool on) {
     openSettings()->setValue(u"agents"_s, linkedList());
     Q_EMIT linkedChanged();
     start();
-}
-
-void AgentHub::setLinked(const QString &agent, bool on) {
-    if (const auto a = agents::fromRaw(agent))
-        setLinked(*a, on);
 }
 
 void AgentHub::reportServerFailure(HookServer::Failure failure) {
@@ -440,7 +300,7 @@ HookServer::CloseAction AgentHub::handleEvent(Agent agent, const QString &app, c
         reply(std::nullopt);
         return noop;
     }
-    const QString id = agents::rawValue(agent) + *sessionId;
+    const QString id = rawValue(agent) + *sessionId;
     const bool subagent = text(event, "agent_id").has_value();
 
     if (*name == u"SessionEnd") {

@@ -4,6 +4,7 @@
 // the island; the hook key; and the hook server, listening while an agent is linked.
 
 #include "agent.h"
+#include "hookkey.h"
 #include "hookserver.h"
 #include "hooktexts.h"
 #include "platform/clock.h"
@@ -52,7 +53,7 @@ public:
     /// The time of the latest event.
     QDateTime at;
 
-    [[nodiscard]] QString agentName() const { return agents::rawValue(agent); }
+    [[nodiscard]] QString agentName() const { return rawValue(agent); }
     bool operator==(const AgentSession &) const = default;
 };
 
@@ -87,7 +88,7 @@ public:
     HookServer::Reply reply;
 
     [[nodiscard]] QString idText() const { return id.toString(QUuid::WithoutBraces); }
-    [[nodiscard]] QString agentName() const { return agents::rawValue(agent); }
+    [[nodiscard]] QString agentName() const { return rawValue(agent); }
     [[nodiscard]] QString head() const { return shown.head; }
     [[nodiscard]] QString tail() const { return shown.tail; }
     [[nodiscard]] int hidden() const { return int(shown.hidden); }
@@ -119,10 +120,6 @@ class AgentHub : public QObject {
     Q_PROPERTY(QVariant firstApproval READ firstApproval NOTIFY firstApprovalChanged)
     VELMORIX_SINGLETON(AgentHub)
 public:
-    /// Where the hook key is kept in the keyring.
-    static inline const QString keyService = QStringLiteral("Velmorix");
-    static inline const QString keyAccount = QStringLiteral("hook");
-
     [[nodiscard]] const QList<AgentSession> &sessions() const { return m_sessions; }
     [[nodiscard]] const QList<Approval> &approvals() const { return m_approvals; }
     [[nodiscard]] QVariantList sessionList() const;
@@ -148,14 +145,8 @@ public:
     /// Some session runs in the terminal with this tty.
     [[nodiscard]] bool sessionForTty(const QString &tty) const;
 
-    /// Calls `done` with the hook key once it is known: read from the keyring, else from the
-    /// "hook-key" file, else made once and kept. None when it could not be read or kept (a
-    /// locked keyring, a prompt, a timeout): then no new key is made either.
-    void loadKey(std::function<void(std::optional<QString>)> done);
-    /// The hook key; while it is not known yet, runs an event loop of its own until the keyring
-    /// answers (at most a few seconds). For callers that may wait; the island's own paths use
-    /// `loadKey`. None when it could not be read or kept.
-    [[nodiscard]] std::optional<QString> hookKey();
+    /// The hook key the server and the installed hooks use.
+    [[nodiscard]] HookKey &hookKey() { return m_hookKey; }
 
     /// Starts the hook server when an agent is linked, stops it otherwise. While the key cannot
     /// be read, it is asked for again when the keyring says it was unlocked, every 20 seconds,
@@ -166,7 +157,6 @@ public:
     Q_INVOKABLE void retryKey();
     /// Adds or removes the agent from `linked`, stores "agents" and starts or stops the server.
     void setLinked(Agent agent, bool on);
-    Q_INVOKABLE void setLinked(const QString &agent, bool on);
     /// The server's failure callback: another Velmorix serves the hooks, or the socket cannot
     /// be used.
     void reportServerFailure(HookServer::Failure failure);
@@ -181,7 +171,6 @@ public:
     Q_INVOKABLE void connectAgent(const QString &agent);
     /// Takes the hooks out of the kept folder, unlinks the agent and forgets its sessions.
     void disconnectAgent(Agent agent);
-    Q_INVOKABLE void disconnectAgent(const QString &agent);
     /// Puts the setup prompt on the clipboard and links the agent.
     void copySetupPrompt(Agent agent);
     Q_INVOKABLE void copySetupPrompt(const QString &agent);
@@ -244,10 +233,6 @@ private:
     static ReadEvent readEvent(const QByteArray &body);
     HookServer::CloseAction handleEvent(Agent agent, const QString &app, const QString &tty, ReadEvent read,
                                         HookServer::Reply reply);
-    void finishKey(std::optional<QString> key);
-    void keyFromFile(bool keyringAvailable);
-    void keepKey(const QString &key, bool keyringAvailable, bool takenOver);
-    void keyIntoFile(const QString &key, bool takenOver);
     void finishNotice(const AgentSession &copy, const QString &name);
     void emitSessions();
     void emitApprovals();
@@ -267,12 +252,10 @@ private:
     bool m_opened = false;
     bool m_approvalNotice = false;
     QUuid m_announcedFirst;
-    std::optional<QString> m_key;
-    bool m_keyLoading = false;
+    HookKey m_hookKey;
     bool m_keyMissing = false;
     platform::Timer m_keyRetry;
     QMetaObject::Connection m_unlockWatch;
-    QList<std::function<void(std::optional<QString>)>> m_keyWaiters;
 };
 
 } // namespace velmorix

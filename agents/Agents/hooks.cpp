@@ -57,7 +57,7 @@ std::optional<QString> command(Agent agent, const QString &key, const QString &s
            "-H 'Content-Type: application/json' -H '"_s +
            u"X-Velmorix-Key: "_s + key +
            u"' -H \"X-App: $__CFBundleIdentifier\" -H \"X-Tty: $t\" --data-binary @- --unix-socket '"_s + socket +
-           u"' http://localhost/"_s + agents::rawValue(agent) + u" || true"_s;
+           u"' http://localhost/"_s + rawValue(agent) + u" || true"_s;
 }
 
 std::optional<QString> command(Agent agent, const QString &key) { return command(agent, key, socketPath()); }

@@ -81,7 +81,7 @@ HookRequest::Result parse(const QByteArray &buffer, const QByteArray &key) {
     if (requestLine.size() != 3 || requestLine[0] != u"POST")
         return HookRequest::Result::bad(404);
     const QString &target = requestLine[1];
-    const auto agent = target.startsWith(u'/') ? agents::fromRaw(target.mid(1)) : std::nullopt;
+    const auto agent = target.startsWith(u'/') ? fromRaw<Agent>(target.mid(1)) : std::nullopt;
     if (!agent)
         return HookRequest::Result::bad(404);
 

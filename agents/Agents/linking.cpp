@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace velmorix::linking {
 
 namespace {
-QString folderKey(Agent agent) { return u"agentFolder."_s + agents::rawValue(agent); }
+QString folderKey(Agent agent) { return u"agentFolder."_s + rawValue(agent); }
 } // namespace
 
 QString homeFolder() {
@@ -131,7 +131,7 @@ std::optional<QString> AgentHub::pickFolder(Agent agent) {
 void AgentHub::connectAgent(Agent agent) {
     setError(std::nullopt);
     // Hooks written with a key that was not kept would make every request of the agent fail.
-    loadKey([this, agent](std::optional<QString> key) {
+    m_hookKey.load([this, agent](std::optional<QString> key) {
         if (!key) {
             setError(keyLostText());
             IslandController::instance().open(Tab::code, false);
@@ -155,7 +155,7 @@ void AgentHub::connectAgent(Agent agent) {
 void AgentHub::connectAgent(const QString &agent) {
     // From a button in the island: the dialog's own event loop would run while the island, and
     // the button that called, are taken down. Ask once the click has been handled.
-    if (const auto a = agents::fromRaw(agent))
+    if (const auto a = fromRaw<Agent>(agent))
         QMetaObject::invokeMethod(
             this, [this, a] { connectAgent(*a); }, Qt::QueuedConnection);
 }
@@ -181,13 +181,8 @@ void AgentHub::disconnectAgent(Agent agent) {
         forget(id);
 }
 
-void AgentHub::disconnectAgent(const QString &agent) {
-    if (const auto a = agents::fromRaw(agent))
-        disconnectAgent(*a);
-}
-
 void AgentHub::copySetupPrompt(Agent agent) {
-    loadKey([this, agent](std::optional<QString> key) {
+    m_hookKey.load([this, agent](std::optional<QString> key) {
         if (!key) {
             setError(keyLostText());
             return;
@@ -203,18 +198,18 @@ void AgentHub::copySetupPrompt(Agent agent) {
 }
 
 void AgentHub::copySetupPrompt(const QString &agent) {
-    if (const auto a = agents::fromRaw(agent))
+    if (const auto a = fromRaw<Agent>(agent))
         copySetupPrompt(*a);
 }
 
 void AgentHub::renewHooks() {
     if (m_linked.isEmpty())
         return;
-    loadKey([this](std::optional<QString> key) {
+    m_hookKey.load([this](std::optional<QString> key) {
         if (!key)
             return; // starting the server reports it
         for (Agent agent : agents::all()) {
-            if (!m_linked.contains(agents::rawValue(agent)))
+            if (!m_linked.contains(rawValue(agent)))
                 continue;
             const QString folder = linking::rememberedFolder(agent).value_or(linking::configFolder(agent));
             try {
@@ -235,7 +230,7 @@ QStringList AgentHub::foreignHooksList() const {
 }
 
 void AgentHub::setForeignHooks(Agent agent, bool foreign) {
-    const QString name = agents::rawValue(agent);
+    const QString name = rawValue(agent);
     if (m_foreignHooks.contains(name) == foreign)
         return;
     if (foreign)

@@ -121,15 +121,15 @@ QString CodeLook::sessionTitle(const QVariant &session) {
 }
 
 QString CodeLook::agentSymbol(const QString &agent) {
-    return agents::fromRaw(agent) == Agent::codex ? u"hexagon.fill"_s : u"sun.max.fill"_s;
+    return fromRaw<Agent>(agent) == Agent::codex ? u"hexagon.fill"_s : u"sun.max.fill"_s;
 }
 
 QString CodeLook::agentName(const QString &agent) {
-    return agents::displayName(agents::fromRaw(agent).value_or(Agent::claude));
+    return agents::displayName(fromRaw<Agent>(agent).value_or(Agent::claude));
 }
 
 QVariantList CodeLook::agentTints(const QString &agent) {
-    const auto [first, second] = agents::tints(agents::fromRaw(agent).value_or(Agent::claude));
+    const auto [first, second] = agents::tints(fromRaw<Agent>(agent).value_or(Agent::claude));
     return {first, second};
 }
 

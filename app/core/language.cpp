@@ -1,4 +1,5 @@
 #include "language.h"
+#include "logging.h"
 
 #include "platform/system.h"
 #include "prefs.h"
@@ -65,7 +66,7 @@ void Language::apply() {
     if (!m_turkishCatalogue) {
         m_turkishCatalogue = new QTranslator(this);
         if (!m_turkishCatalogue->load(u":/i18n/velmorix_tr.qm"_s))
-            qWarning("Turkish catalogue missing from the binary");
+            qCWarning(coreLog, "Turkish catalogue missing from the binary");
         connect(&Prefs::instance(), &Prefs::languageChanged, this, &Language::apply);
     }
     const bool turkish = prefersTurkish();

@@ -200,12 +200,12 @@ void Prefs::setOrder(const QStringList &v) {
 QList<Tab> Prefs::shownTabs() const {
     QList<Tab> out;
     for (Tab t : tabs::ordered(tabs::available(), m_order))
-        if (!m_hidden.contains(tabs::rawValue(t)))
+        if (!m_hidden.contains(rawValue(t)))
             out << t;
     return out;
 }
 
-QStringList Prefs::shownTabNames() const { return tabs::rawValues(shownTabs()); }
+QStringList Prefs::shownTabNames() const { return rawValues(shownTabs()); }
 
 void Prefs::moveTab(Tab moved, Tab target) {
     if (moved == target)
@@ -217,12 +217,12 @@ void Prefs::moveTab(Tab moved, Tab target) {
         return;
     full.removeAt(i);
     full.insert(j, moved);
-    setOrder(tabs::rawValues(full));
+    setOrder(rawValues(full));
 }
 
 void Prefs::moveTab(const QString &moved, const QString &target) {
-    const auto m = tabs::fromRaw(moved);
-    const auto t = tabs::fromRaw(target);
+    const auto m = fromRaw<Tab>(moved);
+    const auto t = fromRaw<Tab>(target);
     if (m && t)
         moveTab(*m, *t);
 }

@@ -11,28 +11,28 @@ namespace velmorix::tabs {
 namespace {
 
 struct Info {
-    const char *raw;
     const char *symbol;
     const char *title; // translated in the "Tab" context
     std::array<int, 3> light, dark;
 };
 
 // clang-format off
+// One row per tab, in the order of `Tab`.
 constexpr std::array<Info, count> table{{
-    {"home",      "house.fill",                                 QT_TRANSLATE_NOOP("Tab", "Overview"),          {124, 140, 255}, {67, 80, 230}},
-    {"code",      "chevron.left.forwardslash.chevron.right",    QT_TRANSLATE_NOOP("Tab", "Code"),              {79, 227, 168},  {11, 143, 99}},
-    {"assistant", "waveform.badge.mic",                         QT_TRANSLATE_NOOP("Tab", "Assistant"),         {255, 154, 198}, {122, 60, 240}},
-    {"music",     "music.note",                                 QT_TRANSLATE_NOOP("Tab", "Music"),             {255, 107, 134}, {240, 40, 79}},
-    {"mail",      "envelope.fill",                              QT_TRANSLATE_NOOP("Tab", "Mail"),              {98, 194, 255},  {26, 109, 240}},
-    {"search",    "sparkle.magnifyingglass",                    QT_TRANSLATE_NOOP("Tab", "Search"),            {169, 184, 210}, {78, 94, 124}},
-    {"calendar",  "calendar",                                   QT_TRANSLATE_NOOP("Tab", "Calendar"),          {255, 138, 92},  {238, 75, 43}},
-    {"todo",      "checklist.checked",                          QT_TRANSLATE_NOOP("Tab", "To-do"),             {90, 200, 250},  {10, 122, 255}},
-    {"notes",     "note.text",                                  QT_TRANSLATE_NOOP("Tab", "Notes"),             {255, 214, 90},  {245, 160, 0}},
-    {"clipboard", "list.clipboard.fill",                        QT_TRANSLATE_NOOP("Tab", "Clipboard"),         {197, 139, 255}, {138, 63, 252}},
-    {"shelf",     "tray.full.fill",                             QT_TRANSLATE_NOOP("Tab", "File shelf"),        {79, 224, 196},  {0, 165, 142}},
-    {"tools",     "wand.and.stars",                             QT_TRANSLATE_NOOP("Tab", "Tools"),             {255, 138, 209}, {214, 51, 155}},
-    {"health",    "heart.fill",                                 QT_TRANSLATE_NOOP("Tab", "Health"),            {255, 143, 163}, {232, 57, 92}},
-    {"system",    "gauge.with.dots.needle.67percent",           QT_TRANSLATE_NOOP("Tab", "Computer & timer"),  {110, 224, 122}, {31, 166, 74}},
+    {"house.fill",                                 QT_TRANSLATE_NOOP("Tab", "Overview"),          {124, 140, 255}, {67, 80, 230}},
+    {"chevron.left.forwardslash.chevron.right",    QT_TRANSLATE_NOOP("Tab", "Code"),              {79, 227, 168},  {11, 143, 99}},
+    {"waveform.badge.mic",                         QT_TRANSLATE_NOOP("Tab", "Assistant"),         {255, 154, 198}, {122, 60, 240}},
+    {"music.note",                                 QT_TRANSLATE_NOOP("Tab", "Music"),             {255, 107, 134}, {240, 40, 79}},
+    {"envelope.fill",                              QT_TRANSLATE_NOOP("Tab", "Mail"),              {98, 194, 255},  {26, 109, 240}},
+    {"sparkle.magnifyingglass",                    QT_TRANSLATE_NOOP("Tab", "Search"),            {169, 184, 210}, {78, 94, 124}},
+    {"calendar",                                   QT_TRANSLATE_NOOP("Tab", "Calendar"),          {255, 138, 92},  {238, 75, 43}},
+    {"checklist.checked",                          QT_TRANSLATE_NOOP("Tab", "To-do"),             {90, 200, 250},  {10, 122, 255}},
+    {"note.text",                                  QT_TRANSLATE_NOOP("Tab", "Notes"),             {255, 214, 90},  {245, 160, 0}},
+    {"list.clipboard.fill",                        QT_TRANSLATE_NOOP("Tab", "Clipboard"),         {197, 139, 255}, {138, 63, 252}},
+    {"tray.full.fill",                             QT_TRANSLATE_NOOP("Tab", "File shelf"),        {79, 224, 196},  {0, 165, 142}},
+    {"wand.and.stars",                             QT_TRANSLATE_NOOP("Tab", "Tools"),             {255, 138, 209}, {214, 51, 155}},
+    {"heart.fill",                                 QT_TRANSLATE_NOOP("Tab", "Health"),            {255, 143, 163}, {232, 57, 92}},
+    {"gauge.with.dots.needle.67percent",           QT_TRANSLATE_NOOP("Tab", "Computer & timer"),  {110, 224, 122}, {31, 166, 74}},
 }};
 // clang-format on
 
@@ -46,22 +46,6 @@ QList<Tab> all() {
     for (int i = 0; i < count; ++i)
         out << Tab(i);
     return out;
-}
-
-QString rawValue(Tab tab) { return QString::fromLatin1(info(tab).raw); }
-
-QStringList rawValues(const QList<Tab> &list) {
-    QStringList out;
-    for (Tab t : list)
-        out << rawValue(t);
-    return out;
-}
-
-std::optional<Tab> fromRaw(const QString &raw) {
-    for (int i = 0; i < count; ++i)
-        if (raw == QLatin1String(table[size_t(i)].raw))
-            return Tab(i);
-    return std::nullopt;
 }
 
 QString symbol(Tab tab) { return QString::fromLatin1(info(tab).symbol); }
@@ -82,7 +66,7 @@ QList<Tab> available() {
 QList<Tab> ordered(const QList<Tab> &available, const QStringList &order) {
     QList<Tab> result;
     for (const QString &raw : order) {
-        const auto t = fromRaw(raw);
+        const auto t = fromRaw<Tab>(raw);
         if (t && available.contains(*t) && !result.contains(*t))
             result << *t;
     }
@@ -116,22 +100,22 @@ std::optional<qsizetype> indexIn(Tab tab, const QList<Tab> &list) {
 namespace velmorix {
 
 QString Tabs::title(const QString &tab) const {
-    const auto t = tabs::fromRaw(tab);
+    const auto t = fromRaw<Tab>(tab);
     return t ? tabs::title(*t) : QString();
 }
 
 QString Tabs::symbol(const QString &tab) const {
-    const auto t = tabs::fromRaw(tab);
+    const auto t = fromRaw<Tab>(tab);
     return t ? tabs::symbol(*t) : QString();
 }
 
 QColor Tabs::light(const QString &tab) const {
-    const auto t = tabs::fromRaw(tab);
+    const auto t = fromRaw<Tab>(tab);
     return t ? tabs::colors(*t).first : QColor();
 }
 
 QColor Tabs::dark(const QString &tab) const {
-    const auto t = tabs::fromRaw(tab);
+    const auto t = fromRaw<Tab>(tab);
     return t ? tabs::colors(*t).second : QColor();
 }
 

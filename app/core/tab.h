@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rawvalue.h"
 #include "singleton.h"
 
 #include <QtCore/QList>
@@ -17,18 +18,23 @@ class QJSEngine;
 
 namespace velmorix {
 
+namespace tabs {
+Q_NAMESPACE
+
 /// The fourteen sections of the island, in the natural order of the tab bar. The raw value of
 /// each is its name.
 enum class Tab { home, code, assistant, music, mail, search, calendar, todo, notes, clipboard, shelf, tools, health, system };
+Q_ENUM_NS(Tab)
+
+} // namespace tabs
+
+using tabs::Tab;
 
 namespace tabs {
 
 inline constexpr int count = 14;
 
 [[nodiscard]] QList<Tab> all();
-[[nodiscard]] QString rawValue(Tab tab);
-[[nodiscard]] QStringList rawValues(const QList<Tab> &list);
-[[nodiscard]] std::optional<Tab> fromRaw(const QString &raw);
 /// The symbol name drawn for the tab.
 [[nodiscard]] QString symbol(Tab tab);
 /// The tab's title in the current language.
@@ -54,7 +60,7 @@ public:
     VELMORIX_SINGLETON(Tabs)
 
 public:
-    [[nodiscard]] QStringList allNames() const { return tabs::rawValues(tabs::all()); }
+    [[nodiscard]] QStringList allNames() const { return rawValues(tabs::all()); }
     Q_INVOKABLE QString title(const QString &tab) const;
     Q_INVOKABLE QString symbol(const QString &tab) const;
     Q_INVOKABLE QColor light(const QString &tab) const;

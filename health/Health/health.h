@@ -3,6 +3,7 @@
 // stand-in: the health reminders; off and stopped, no nudge is timed.
 
 #include "json.h"
+#include "rawvalue.h"
 #include "singleton.h"
 
 #include <QtCore/QDateTime>
@@ -14,11 +15,16 @@
 
 namespace velmorix {
 
+namespace nudges {
+Q_NAMESPACE
+
 /// The health cards, in their natural order. The raw value of each is its name.
 enum class Nudge { ask, move, water, posture, eyes };
+Q_ENUM_NS(Nudge)
 
-[[nodiscard]] QString nudgeRaw(Nudge nudge);
-[[nodiscard]] std::optional<Nudge> nudgeFromRaw(const QString &raw);
+} // namespace nudges
+
+using nudges::Nudge;
 
 /// One day's health counters. (No fields yet.)
 struct Day {

@@ -33,26 +33,6 @@ Island::Island() : m_now(platform::clock().now()) {
     });
 }
 
-QString Island::activityRaw(Activity activity) {
-    switch (activity) {
-    case Activity::none:
-        return u"none"_s;
-    case Activity::music:
-        return u"music"_s;
-    case Activity::timer:
-        return u"timer"_s;
-    case Activity::meeting:
-        return u"meeting"_s;
-    case Activity::badge:
-        return u"badge"_s;
-    case Activity::assistant:
-        return u"assistant"_s;
-    case Activity::agents:
-        return u"agents"_s;
-    }
-    return u"none"_s;
-}
-
 void Island::watchInputs() const {
     if (m_watching)
         return;
@@ -279,7 +259,7 @@ void Island::select(Tab tab) {
 }
 
 void Island::select(const QString &tab) {
-    if (const auto t = tabs::fromRaw(tab))
+    if (const auto t = fromRaw<Tab>(tab))
         select(*t);
 }
 

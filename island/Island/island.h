@@ -106,12 +106,11 @@ public:
     /// The signs the closed island can show, in their natural order.
     enum class Activity { none, music, timer, meeting, badge, assistant, agents };
     Q_ENUM(Activity)
-    [[nodiscard]] static QString activityRaw(Activity activity);
 
     [[nodiscard]] bool isOpen() const { return m_open; }
     void setOpen(bool open, Spring spring = springs::open);
     [[nodiscard]] Tab tab() const { return m_tab; }
-    [[nodiscard]] QString tabName() const { return tabs::rawValue(m_tab); }
+    [[nodiscard]] QString tabName() const { return rawValue(m_tab); }
     /// Sets the tab without animation, leaving `step` as it is.
     void setTab(Tab tab);
     [[nodiscard]] int step() const { return m_step; }
@@ -125,7 +124,7 @@ public:
     [[nodiscard]] bool popupTappable() const { return m_popup && bool(m_popupGo); }
     [[nodiscard]] const std::function<void()> &popupGo() const { return m_popupGo; }
     [[nodiscard]] std::optional<Nudge> nudge() const { return m_nudge; }
-    [[nodiscard]] QString nudgeName() const { return m_nudge ? nudgeRaw(*m_nudge) : QString(); }
+    [[nodiscard]] QString nudgeName() const { return m_nudge ? rawValue(*m_nudge) : QString(); }
     /// Sets or clears the health card.
     void setNudge(std::optional<Nudge> nudge, Spring spring);
     /// Clears the popup and its tap action with the given spring (opening, a health card).
@@ -142,7 +141,7 @@ public:
     void setNow(const QDateTime &now);
 
     [[nodiscard]] Activity activity() const;
-    [[nodiscard]] QString activityName() const { return activityRaw(activity()); }
+    [[nodiscard]] QString activityName() const { return rawValue(activity()); }
     [[nodiscard]] bool hasNotch() const { return m_notch.width() > 0; }
     /// The island's outline in its current state, in points.
     [[nodiscard]] QSizeF size() const;

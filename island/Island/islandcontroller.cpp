@@ -102,7 +102,7 @@ void IslandController::open(std::optional<Tab> tab, bool focus) {
 void IslandController::open(const QString &tab, bool focus) {
     if (tab.isEmpty())
         open(std::nullopt, focus);
-    else if (const auto t = tabs::fromRaw(tab))
+    else if (const auto t = fromRaw<Tab>(tab))
         open(*t, focus);
 }
 
@@ -131,7 +131,7 @@ void IslandController::toggle(Tab tab) {
 }
 
 void IslandController::toggle(const QString &tab) {
-    if (const auto t = tabs::fromRaw(tab))
+    if (const auto t = fromRaw<Tab>(tab))
         toggle(*t);
 }
 

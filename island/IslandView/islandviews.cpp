@@ -147,12 +147,7 @@ QString IslandViews::clockDate(const QDateTime &now) const {
 QString IslandViews::countdownLabel(const QDateTime &) const { return CountdownTimer::instance().label(); }
 
 namespace {
-Brain brainOf(const QString &raw) {
-    for (Brain b : {Brain::apple, Brain::claude, Brain::gpt, Brain::gemini})
-        if (brainRaw(b) == raw)
-            return b;
-    return Brain::apple;
-}
+Brain brainOf(const QString &raw) { return fromRaw<Brain>(raw).value_or(Brain::apple); }
 } // namespace
 
 QString IslandViews::brainSymbol(const QString &brain) const {

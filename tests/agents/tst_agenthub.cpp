@@ -5,6 +5,7 @@
 #include "language.h"
 #include "prefs.h"
 #include "testmain.h"
+#include "waitforkey.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -558,7 +559,7 @@ private Q_SLOTS:
         hub.reload();
         const int storesBefore = fk.stores;
 
-        const auto key = hub.hookKey();
+        const auto key = test::waitForKey(hub.hookKey());
         if (expected.isEmpty()) {
             QCOMPARE(key, std::nullopt);
         } else {
@@ -667,13 +668,13 @@ private Q_SLOTS:
     void keyIsMadeOnceAndKeptInTheKeyring() {
         auto &keyring = platform::fake().keyring;
         auto &hub = AgentHub::instance();
-        const auto key = hub.hookKey();
+        const auto key = test::waitForKey(hub.hookKey());
         QVERIFY(key);
         QVERIFY(Hooks::validKey(*key));
         QCOMPARE(keyring.items.at({u"Velmorix"_s, u"hook"_s}), *key);
         QVERIFY(!QFile::exists(appSupportFolder() + u"/hook-key"_s));
         const int lookups = keyring.lookups;
-        QCOMPARE(hub.hookKey(), key);
+        QCOMPARE(test::waitForKey(hub.hookKey()), key);
         QCOMPARE(keyring.lookups, lookups);
     }
 };

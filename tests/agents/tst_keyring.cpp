@@ -8,6 +8,7 @@
 #include "platform/fake/fakeplatform.h"
 #include "platform/linux/secretkeyring.h"
 #include "testmain.h"
+#include "waitforkey.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
@@ -69,13 +70,13 @@ private Q_SLOTS:
     }
 
     void hubKeepsItsKeyInTheKeyring() {
-        const auto key = AgentHub::instance().hookKey();
+        const auto key = test::waitForKey(AgentHub::instance().hookKey());
         QVERIFY(key);
         QVERIFY(Hooks::validKey(*key));
         QCOMPARE(secretTool({u"lookup"_s, u"service"_s, u"Velmorix"_s, u"account"_s, u"hook"_s}), *key);
         QVERIFY(!QFile::exists(appSupportFolder() + u"/hook-key"_s));
         AgentHub::instance().reload();
-        QCOMPARE(AgentHub::instance().hookKey(), key);
+        QCOMPARE(test::waitForKey(AgentHub::instance().hookKey()), key);
     }
     // Last: unlocking again would need the password prompt.
     void lockedIsNoAnswerAndDoesNotWait() {

@@ -6,6 +6,7 @@
 #include "json.h"
 #include "keyringplatform.h"
 #include "testmain.h"
+#include "waitforkey.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
@@ -60,7 +61,7 @@ QString unlockLogin(const QByteArray &password) {
 
 bool store(const QString &secret) {
     std::optional<bool> got;
-    platform::keyring().store(AgentHub::keyService, AgentHub::keyAccount, u"Velmorix hook key"_s, secret,
+    platform::keyring().store(HookKey::service, HookKey::account, u"Velmorix hook key"_s, secret,
                               [&](bool ok) { got = ok; });
     return QTest::qWaitFor([&] { return got.has_value(); }, 5000) && *got;
 }
@@ -97,7 +98,7 @@ private Q_SLOTS:
         QVERIFY2(t.elapsed() < 15000, "the server came up on the timer, not on the keyring's word");
         QVERIFY(!hub.keyMissing());
         QCOMPARE(hub.errorText(), QString());
-        QCOMPARE(hub.hookKey(), key);
+        QCOMPARE(test::waitForKey(hub.hookKey()), key);
 
         // and answers the real hook command
         QProcess hook;

@@ -8,6 +8,7 @@
 #include "platform/fake/fakeplatform.h"
 #include "platform/linux/secretkeyring.h"
 #include "testmain.h"
+#include "waitforkey.h"
 
 #include <QtCore/QElapsedTimer>
 #include <sys/stat.h>
@@ -33,7 +34,7 @@ private Q_SLOTS:
     }
 
     void hubKeepsItsKeyInTheFile() {
-        const auto key = AgentHub::instance().hookKey();
+        const auto key = test::waitForKey(AgentHub::instance().hookKey());
         QVERIFY(key);
         QVERIFY(Hooks::validKey(*key));
         const QString path = appSupportFolder() + u"/hook-key"_s;
@@ -42,7 +43,7 @@ private Q_SLOTS:
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, 0600u);
         AgentHub::instance().reload();
-        QCOMPARE(AgentHub::instance().hookKey(), key);
+        QCOMPARE(test::waitForKey(AgentHub::instance().hookKey()), key);
     }
 };
 

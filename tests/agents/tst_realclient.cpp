@@ -8,6 +8,7 @@
 #include "json.h"
 #include "prefs.h"
 #include "testmain.h"
+#include "waitforkey.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -74,7 +75,9 @@ private:
 const QStringList claudeShell{u"bash"_s, u"-c"_s};
 const QStringList codexShell{u"sh"_s, u"-lc"_s};
 
-QString hookLine(Agent agent = Agent::claude) { return Hooks::command(agent, *AgentHub::instance().hookKey()).value(); }
+QString hookLine(Agent agent = Agent::claude) {
+    return Hooks::command(agent, *test::waitForKey(AgentHub::instance().hookKey())).value();
+}
 
 const AgentSession *session(const QString &id) {
     for (const auto &s : AgentHub::instance().sessions())
@@ -156,7 +159,7 @@ private:
 class TestRealClient : public QObject {
     Q_OBJECT
 
-    QString keyHeader() const { return u"X-Velmorix-Key: "_s + *AgentHub::instance().hookKey(); }
+    QString keyHeader() const { return u"X-Velmorix-Key: "_s + *test::waitForKey(AgentHub::instance().hookKey()); }
 
 private Q_SLOTS:
     void init() {
@@ -364,7 +367,7 @@ private Q_SLOTS:
         auto &hub = AgentHub::instance();
         const QString folder = QDir::homePath() + u"/.claude"_s;
         QVERIFY(QDir().mkpath(folder));
-        Hooks::install(folder, Agent::claude, *hub.hookKey());
+        Hooks::install(folder, Agent::claude, *test::waitForKey(hub.hookKey()));
         const nlohmann::json settings =
             nlohmann::json::parse(test::readFile(folder + u"/settings.json"_s).toStdString());
         const QString line =
@@ -502,7 +505,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, request);
         QFETCH(QByteArray, reply);
         auto &hub = AgentHub::instance();
-        const QByteArray key = hub.hookKey()->toLatin1();
+        const QByteArray key = test::waitForKey(hub.hookKey())->toLatin1();
         QByteArray oneWrong = key;
         oneWrong[47] = oneWrong[47] == 'a' ? 'b' : 'a';
         request.replace("@KEY@", key).replace("@KEY!", oneWrong);
@@ -519,7 +522,7 @@ private Q_SLOTS:
 
     void splitPacketsAndTrailingBytes() {
         auto &hub = AgentHub::instance();
-        const QByteArray key = hub.hookKey()->toLatin1();
+        const QByteArray key = test::waitForKey(hub.hookKey())->toLatin1();
         HookClient client;
         QVERIFY(client.waitConnected());
         const QByteArray request = hookRequest(key, sample(u"user-prompt"_s)) + "{\"session_id\":\"other\"}";
@@ -534,7 +537,7 @@ private Q_SLOTS:
 
     void peerClosingWhileHeldAndSecondAnswer() {
         auto &hub = AgentHub::instance();
-        const QByteArray key = hub.hookKey()->toLatin1();
+        const QByteArray key = test::waitForKey(hub.hookKey())->toLatin1();
         {
             HookClient client;
             QVERIFY(client.waitConnected());
@@ -562,7 +565,7 @@ private Q_SLOTS:
         auto &hub = AgentHub::instance();
         HookClient client;
         QVERIFY(client.waitConnected());
-        client.send(hookRequest(hub.hookKey()->toLatin1(), sample(u"stop"_s)).chopped(10));
+        client.send(hookRequest(test::waitForKey(hub.hookKey())->toLatin1(), sample(u"stop"_s)).chopped(10));
         QTRY_COMPARE(hub.server().connectionCount(), 1);
         platform::fake().clock.advance(30.0);
         QTRY_VERIFY(client.closed);

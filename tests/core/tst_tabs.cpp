@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 class TestTabs : public QObject {
     Q_OBJECT
-    static QStringList names(const QList<Tab> &l) { return tabs::rawValues(l); }
+    static QStringList names(const QList<Tab> &l) { return rawValues(l); }
 
 private Q_SLOTS:
     void init() {
@@ -23,9 +23,9 @@ private Q_SLOTS:
     void rawValuesRoundTrip() {
         QCOMPARE(tabs::all().size(), 14);
         for (Tab t : tabs::all())
-            QCOMPARE(tabs::fromRaw(tabs::rawValue(t)), t);
-        QCOMPARE(tabs::fromRaw(u"Home"_s), std::nullopt);
-        QCOMPARE(tabs::fromRaw(u""_s), std::nullopt);
+            QCOMPARE(fromRaw<Tab>(rawValue(t)), t);
+        QCOMPARE(fromRaw<Tab>(u"Home"_s), std::nullopt);
+        QCOMPARE(fromRaw<Tab>(u""_s), std::nullopt);
         QCOMPARE(tabs::colors(Tab::music).first, QColor(255, 107, 134));
         QCOMPARE(tabs::colors(Tab::music).second, QColor(240, 40, 79));
         QCOMPARE(tabs::symbol(Tab::todo), u"checklist.checked"_s);

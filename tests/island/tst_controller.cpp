@@ -276,7 +276,7 @@ private Q_SLOTS:
     }
 
     void digitBeyondTheShownTabs() {
-        QStringList hidden = tabs::rawValues(tabs::all());
+        QStringList hidden = rawValues(tabs::all());
         hidden.removeAll(u"home"_s);
         hidden.removeAll(u"music"_s);
         Prefs::instance().setHiddenList(hidden);
@@ -378,7 +378,7 @@ private Q_SLOTS:
     }
 
     void openWithEveryTabHidden() {
-        Prefs::instance().setHiddenList(tabs::rawValues(tabs::all()));
+        Prefs::instance().setHiddenList(rawValues(tabs::all()));
         island().setTab(Tab::music);
         controller().open(std::nullopt, false);
         QCOMPARE(island().tab(), Tab::home);

@@ -126,11 +126,7 @@ public:
         const auto s = state == u"listening"_s  ? Assistant::State::listening
                        : state == u"thinking"_s ? Assistant::State::thinking
                                                 : Assistant::State::speaking;
-        Brain b = Brain::apple;
-        for (Brain c : {Brain::apple, Brain::claude, Brain::gpt, Brain::gemini})
-            if (brainRaw(c) == brain)
-                b = c;
-        Assistant::instance().setBrain(b);
+        Assistant::instance().setBrain(fromRaw<Brain>(brain).value_or(Brain::apple));
         Assistant::instance().setLevel(level);
         Assistant::instance().setState(s);
     }
@@ -162,7 +158,7 @@ public:
     Q_INVOKABLE int toolFiles() const { return int(ToolsModel::instance().files().size()); }
     Q_INVOKABLE void close() { Island::instance().setOpen(false, springs::close); }
     Q_INVOKABLE void open(const QString &tab) {
-        if (const auto t = tabs::fromRaw(tab))
+        if (const auto t = fromRaw<Tab>(tab))
             Island::instance().setTab(*t);
         Island::instance().setOpen(true, springs::open);
     }

@@ -330,7 +330,7 @@ private Q_SLOTS:
         auto &hub = AgentHub::instance();
         platform::fake().keyring.locked = true;
         hub.reload();
-        hub.setLinked(u"claude"_s, true);
+        hub.setLinked(Agent::claude, true);
         QTRY_VERIFY(find(tab, u"tryAgain"_s));
         QCOMPARE(textOf(tab, u"tryAgain"_s), button);
         QVERIFY(!textOf(tab, u"error"_s).isEmpty());
@@ -343,24 +343,24 @@ private Q_SLOTS:
         QVERIFY(hub.server().listening());
         QTRY_VERIFY(!find(tab, u"tryAgain"_s));
         QVERIFY(!find(tab, u"error"_s));
-        hub.setLinked(u"claude"_s, false);
+        hub.setLinked(Agent::claude, false);
     }
 
     void linkedWithoutSessionsWaits() {
         auto &hub = AgentHub::instance();
-        hub.setLinked(u"codex"_s, true);
+        hub.setLinked(Agent::codex, true);
         QTRY_VERIFY(find(tab, u"waiting"_s));
         shot(u"agents-waiting"_s);
         QVERIFY(find(tab, u"waiting"_s)->property("text").toString().contains(u"type /hooks."_s));
         QVERIFY(!find(tab, u"linkCards"_s));
-        hub.setLinked(u"codex"_s, false);
+        hub.setLinked(Agent::codex, false);
     }
 
     void anotherInstallationsHooksAreNamedInBothLanguages() {
         auto &hub = AgentHub::instance();
         test::writeFile(QDir::homePath() + u"/.claude/settings.json"_s,
                         Hooks::merge(std::nullopt, Agent::claude, QString(48, u'e')));
-        hub.setLinked(u"claude"_s, true);
+        hub.setLinked(Agent::claude, true);
         hub.renewHooks();
         QTRY_COMPARE(
             textOf(tab, u"foreignHooks"_s),
@@ -382,7 +382,7 @@ private Q_SLOTS:
 
     void sessionsAreListedMostUrgentFirstAndCanBeRemoved() {
         auto &hub = AgentHub::instance();
-        hub.setLinked(u"claude"_s, true);
+        hub.setLinked(Agent::claude, true);
         auto &clock = platform::fake().clock;
         hookEvent("w", "PermissionRequest", "/work/waits", R"(,"tool_name":"AskUserQuestion")"); // waits, no card
         clock.advance(10.0);
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QTRY_COMPARE(list->property("count").toInt(), 4);
         QCOMPARE(hub.sessions().size(), 4);
         QTRY_COMPARE(textOf(tab, u"title"_s), u"done-later"_s);
-        hub.setLinked(u"claude"_s, false);
+        hub.setLinked(Agent::claude, false);
     }
 };
 

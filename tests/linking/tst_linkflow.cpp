@@ -11,6 +11,7 @@
 #include "linking.h"
 #include "prefs.h"
 #include "testmain.h"
+#include "waitforkey.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
@@ -248,7 +249,7 @@ private Q_SLOTS:
 
     void atStartOlderLinesAreRenewedAndOtherInstallationsNamed() {
         auto &hub = AgentHub::instance();
-        const QString key = *hub.hookKey();
+        const QString key = *test::waitForKey(hub.hookKey());
         // claude, kept in a folder of its own, holds an older line of ours beside the user's keys
         const QString kept = home() + u"/conf/claude"_s;
         QByteArray older = Hooks::merge(QByteArray(R"({"theme": "dark"})"), Agent::claude, key);
@@ -286,7 +287,7 @@ private Q_SLOTS:
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data);
         QVERIFY(data->text().startsWith(u"Merge these hooks into ~/.codex/hooks.json."_s));
-        QVERIFY(data->text().contains(u"X-Velmorix-Key: "_s + *hub.hookKey()));
+        QVERIFY(data->text().contains(u"X-Velmorix-Key: "_s + *test::waitForKey(hub.hookKey())));
         QCOMPARE(data->data(u"x-kde-passwordManagerHint"_s), QByteArray("secret"));
         QCOMPARE(hub.linkedList(), QStringList{u"codex"_s});
     }

@@ -1,0 +1,5 @@
+#include "logging.h"
+
+namespace velmorix {
+Q_LOGGING_CATEGORY(coreLog, "velmorix.core", QtWarningMsg)
+}

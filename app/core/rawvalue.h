@@ -1,0 +1,41 @@
+#pragma once
+// Enumerations kept in files and read by the views and by peers under their raw text, which is the
+// enumerator's own name. Works for any enumeration declared with Q_ENUM or Q_ENUM_NS.
+
+#include <QtCore/QLatin1String>
+#include <QtCore/QList>
+#include <QtCore/QMetaEnum>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QStringView>
+#include <optional>
+
+namespace velmorix {
+
+/// The value's raw text: its enumerator's name.
+template <class E>
+[[nodiscard]] QString rawValue(E value) {
+    return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(int(value)));
+}
+
+template <class E>
+[[nodiscard]] QStringList rawValues(const QList<E> &values) {
+    QStringList out;
+    out.reserve(values.size());
+    for (E v : values)
+        out << rawValue(v);
+    return out;
+}
+
+/// The value whose raw text is exactly `raw`; none for any other text (a scoped name, another case,
+/// a number).
+template <class E>
+[[nodiscard]] std::optional<E> fromRaw(QStringView raw) {
+    const QMetaEnum meta = QMetaEnum::fromType<E>();
+    for (int i = 0; i < meta.keyCount(); ++i)
+        if (raw == QLatin1String(meta.key(i)))
+            return E(meta.value(i));
+    return std::nullopt;
+}
+
+} // namespace velmorix
