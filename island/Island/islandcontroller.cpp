@@ -73,7 +73,9 @@ void IslandController::start(QQmlEngine *engine) {
     connect(&platform::pointer(), &platform::Pointer::event, this, &IslandController::handleMouse);
     platform::pointer().start();
     connect(&platform::screens(), &platform::Screens::changed, this, &IslandController::screensChanged);
-    m_clock.start(1s, true, Qt::CoarseTimer);
+    connect(&Island::instance(), &Island::openChanged, this, &IslandController::armClock);
+    connect(&CountdownTimer::instance(), &CountdownTimer::changed, this, &IslandController::armClock);
+    armClock();
 }
 
 // ---- open and close ---------------------------------------------------------------------------
@@ -479,10 +481,24 @@ void IslandController::tick() {
     if (minuteOf(now) == minuteOf(island.now())) {
         if (island.isOpen() || CountdownTimer::instance().isRunning())
             island.setNow(now);
+    } else {
+        CalendarStore::instance().tick(now);
+        island.setNow(now);
+    }
+    armClock();
+}
+
+void IslandController::armClock() {
+    // Open, or with a countdown running, the views show seconds; closed, only the minute changes,
+    // and the process sleeps until it does.
+    if (Island::instance().isOpen() || CountdownTimer::instance().isRunning()) {
+        if (!m_clock.isActive() || m_clock.onWallClock())
+            m_clock.start(1s, false, Qt::CoarseTimer);
         return;
     }
-    CalendarStore::instance().tick(now);
-    island.setNow(now);
+    const QDateTime next = minuteOf(platform::clock().now()).addSecs(60);
+    if (!m_clock.isActive() || !m_clock.onWallClock() || m_clock.wallDeadline() != next)
+        m_clock.startAt(next);
 }
 
 } // namespace velmorix

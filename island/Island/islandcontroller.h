@@ -75,7 +75,8 @@ public:
     /// The island window's keys; true when taken.
     bool handleKey(const KeyPress &key);
     void handleScroll(const Scroll &scroll);
-    /// The one-second clock's tick.
+    /// The clock's tick: every second while the island is open or a countdown runs, else at
+    /// each new minute of the wall clock.
     void tick();
 
 Q_SIGNALS:
@@ -84,6 +85,7 @@ Q_SIGNALS:
     void focusedChanged();
 
 private:
+    void armClock();
     IslandController();
     void openAfterHover();
     void closeAfterHover();

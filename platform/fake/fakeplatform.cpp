@@ -5,7 +5,8 @@
 namespace velmorix::platform {
 
 void FakeClock::arm(Timer &timer) {
-    timer.m_deadline = m_mono + std::max<qint64>(0, timer.interval().count());
+    const qint64 wait = timer.m_wall ? now().msecsTo(timer.m_at) : timer.interval().count();
+    timer.m_deadline = m_mono + std::max<qint64>(0, wait);
     if (std::find(m_armed.begin(), m_armed.end(), &timer) == m_armed.end())
         m_armed.push_back(&timer);
 }
@@ -25,6 +26,18 @@ void FakeClock::advance(std::chrono::milliseconds by) {
         t->fire(); // may re-arm itself or others
     }
     m_mono = target;
+}
+
+void FakeClock::setNow(const QDateTime &when) {
+    m_wall = when.addMSecs(-m_mono);
+    // Setting the clock ends every wait for a time of the wall clock, as on the real one.
+    std::vector<Timer *> waiting;
+    for (Timer *t : m_armed)
+        if (t->m_wall)
+            waiting.push_back(t);
+    std::erase_if(m_armed, [](Timer *t) { return t->m_wall; });
+    for (Timer *t : waiting)
+        t->fire();
 }
 
 void FakeClock::reset() {

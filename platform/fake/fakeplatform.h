@@ -34,8 +34,9 @@ public:
     /// Moves both clocks forward, firing every timer that falls due on the way.
     void advance(std::chrono::milliseconds by);
     void advance(double seconds) { advance(std::chrono::milliseconds(qint64(seconds * 1000 + 0.5))); }
-    /// Sets the wall clock (the monotonic clock keeps running from where it is).
-    void setNow(const QDateTime &when) { m_wall = when.addMSecs(-m_mono); }
+    /// Sets the wall clock (the monotonic clock keeps running from where it is); timers waiting
+    /// for a time of the wall clock fire, as they do when the real clock is set.
+    void setNow(const QDateTime &when);
     [[nodiscard]] int pending() const { return int(m_armed.size()); }
     void reset();
 

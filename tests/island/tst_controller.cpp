@@ -487,6 +487,32 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
     }
 
+    void closedTheClockSleepsUntilTheNextMinute() {
+        // Driven by its own timer alone: closed, one wake at each new minute of the wall clock.
+        controller().close();
+        fake().clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 0, 10)));
+        island().setNow(fake().clock.now());
+        controller().tick();
+        QSignalSpy spy(&island(), &Island::nowChanged);
+        advance(49.9);
+        QCOMPARE(spy.count(), 0);
+        advance(0.1);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(island().now().time(), QTime(9, 1));
+        // Open, every second.
+        controller().open(std::nullopt, false);
+        spy.clear();
+        advance(3.0);
+        QCOMPARE(spy.count(), 3);
+        // Closed again, and the wall clock set back an hour: seen at once, not a minute late.
+        controller().close();
+        advance(1.0);
+        spy.clear();
+        fake().clock.setNow(island().now().addSecs(-3600));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(island().now().time().hour(), 8);
+    }
+
     // ---- screens ----
 
     void followsThePointerToAnotherScreen() {
