@@ -200,7 +200,7 @@ bool AppDelegate::startUp() {
     Updates::instance().startUpdater();
 
     step(u"welcome"_s);
-    auto settings = openSettings();
+    auto settings = openSettingsFile();
     if (settings->value(u"welcomed"_s, false).toBool())
         return true;
     // Set before the notice is scheduled: a launch that ends before it shows still counts.

@@ -44,7 +44,7 @@ AgentHub::AgentHub() {
 }
 
 void AgentHub::reload() {
-    const auto d = openSettings();
+    const auto d = openSettingsFile();
     m_popOpen = !d->value(u"agentQuietOpen"_s, false).toBool();
     m_sound = !d->value(u"agentNoSound"_s, false).toBool();
     const QStringList names = d->value(u"agents"_s).toStringList();
@@ -82,7 +82,7 @@ void AgentHub::setPart(const QString &part) {
 
 void AgentHub::setPopOpen(bool on) {
     // Stored inverted, so that an absent key means on.
-    openSettings()->setValue(u"agentQuietOpen"_s, !on);
+    openSettingsFile()->setValue(u"agentQuietOpen"_s, !on);
     if (m_popOpen == on)
         return;
     m_popOpen = on;
@@ -90,7 +90,7 @@ void AgentHub::setPopOpen(bool on) {
 }
 
 void AgentHub::setSound(bool on) {
-    openSettings()->setValue(u"agentNoSound"_s, !on);
+    openSettingsFile()->setValue(u"agentNoSound"_s, !on);
     if (m_sound == on)
         return;
     m_sound = on;
@@ -210,7 +210,7 @@ void AgentHub::setLinked(Agent agent, bool on) {
         m_linked.insert(name);
     else
         m_linked.remove(name);
-    openSettings()->setValue(u"agents"_s, linkedList());
+    openSettingsFile()->setValue(u"agents"_s, linkedList());
     Q_EMIT linkedChanged();
     start();
 }

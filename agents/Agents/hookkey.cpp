@@ -81,7 +81,7 @@ void HookKey::fromFile(bool keyringAvailable) {
     if (state == FileKey::unusable)
         return finish(std::nullopt);
     // A key an earlier version kept in the settings is taken over when it is one.
-    const QString old = openSettings()->value(u"agentKey"_s).toString();
+    const QString old = openSettingsFile()->value(u"agentKey"_s).toString();
     if (Hooks::validKey(old))
         return keep(old, keyringAvailable, true);
     keep(newKey(), keyringAvailable, false);
@@ -100,7 +100,7 @@ void HookKey::keep(const QString &key, bool keyringAvailable, bool takenOver) {
                                       service, account, [this, key, takenOver](platform::Keyring::Lookup back) {
                                           if (back.outcome == platform::Keyring::Outcome::found && back.secret == key) {
                                               if (takenOver)
-                                                  openSettings()->remove(u"agentKey"_s);
+                                                  openSettingsFile()->remove(u"agentKey"_s);
                                               return finish(key);
                                           }
                                           intoFile(key, takenOver);
@@ -115,7 +115,7 @@ void HookKey::intoFile(const QString &key, bool takenOver) {
     if (state != FileKey::valid || back != key)
         return finish(std::nullopt);
     if (takenOver)
-        openSettings()->remove(u"agentKey"_s);
+        openSettingsFile()->remove(u"agentKey"_s);
     finish(key);
 }
 

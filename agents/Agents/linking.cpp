@@ -83,11 +83,11 @@ void rememberFolder(Agent agent, const QString &folder) {
         kept = u"~"_s;
     else if (kept.startsWith(home + u'/'))
         kept = u"~"_s + kept.mid(home.size());
-    openSettings()->setValue(folderKey(agent), kept);
+    openSettingsFile()->setValue(folderKey(agent), kept);
 }
 
 std::optional<QString> rememberedFolder(Agent agent) {
-    const QString kept = openSettings()->value(folderKey(agent)).toString();
+    const QString kept = openSettingsFile()->value(folderKey(agent)).toString();
     if (kept.isEmpty())
         return std::nullopt;
     QString path = kept;
@@ -98,7 +98,7 @@ std::optional<QString> rememberedFolder(Agent agent) {
     return path;
 }
 
-void forgetFolder(Agent agent) { openSettings()->remove(folderKey(agent)); }
+void forgetFolder(Agent agent) { openSettingsFile()->remove(folderKey(agent)); }
 
 } // namespace velmorix::linking
 

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 class TestPrefs : public QObject {
     Q_OBJECT
-    QString file() const { return openSettings()->fileName(); }
+    QString file() const { return openSettingsFile()->fileName(); }
     void writeSettings(const QByteArray &ini) {
         test::writeFile(file(), ini);
         Prefs::instance().reload();
@@ -50,7 +50,7 @@ private Q_SLOTS:
         (void)p.shownTabs();
         QVERIFY(prefersTurkish() == false);
         // Registered defaults are never written: reading everything left no file behind.
-        QVERIFY(!QFile::exists(file()) || openSettings()->allKeys().isEmpty());
+        QVERIFY(!QFile::exists(file()) || openSettingsFile()->allKeys().isEmpty());
     }
 
     void clampsOnReadingOnly_data() {
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(p.palette(), u"ocean"_s);
         QCOMPARE(p.hoverDelay(), 0.5);
         QCOMPARE(p.extraWidth(), 60.0);
-        QCOMPARE(openSettings()->value(u"extraWidth"_s).toDouble(), 100.0);
+        QCOMPARE(openSettingsFile()->value(u"extraWidth"_s).toDouble(), 100.0);
         QCOMPARE(p.hidden(), (QSet<QString>{u"mail"_s, u"notes"_s}));
         QCOMPARE(p.order(), (QStringList{u"music"_s, u"home"_s}));
     }

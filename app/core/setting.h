@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QtCore/QSettings>
+#include <QtCore/QStringList>
+#include <memory>
+
+namespace velmorix {
+
+/// The user's settings file: $XDG_CONFIG_HOME/Velmorix/Velmorix.ini, owner-only.
+std::unique_ptr<QSettings> openSettingsFile();
+
+/// One declared setting: its key in the settings file, its type (T: QString, bool, double or
+/// QStringList), its default and, for a number, the range its reads are held to. Defaults answer
+/// reads of absent or unreadable values and are never written; a range bounds reads only, so the
+/// stored number stays as it was assigned.
+template <typename T>
+struct Setting {
+    const char *key;
+    T fallback{};
+    double min = 0;
+    double max = 0;
+    bool ranged = false;
+
+    [[nodiscard]] QString name() const { return QString::fromLatin1(key); }
+    [[nodiscard]] T read(const QSettings &d) const;
+    [[nodiscard]] T read() const { return read(*openSettingsFile()); }
+    void write(QSettings &d, const T &v) const;
+};
+
+/// A number setting whose reads are held to [min, max].
+inline constexpr Setting<double> ranged(const char *key, double fallback, double min, double max) {
+    return {key, fallback, min, max, true};
+}
+
+template <>
+QString Setting<QString>::read(const QSettings &d) const;
+template <>
+bool Setting<bool>::read(const QSettings &d) const;
+template <>
+double Setting<double>::read(const QSettings &d) const;
+template <>
+QStringList Setting<QStringList>::read(const QSettings &d) const;
+
+extern template struct Setting<QString>;
+extern template struct Setting<bool>;
+extern template struct Setting<double>;
+extern template struct Setting<QStringList>;
+
+} // namespace velmorix
