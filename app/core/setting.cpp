@@ -46,6 +46,8 @@ std::unique_ptr<QSettings> openSettingsFile() {
 
 template <>
 QString Setting<QString>::read(const QSettings &d) const {
+    if (loose)
+        return d.value(name(), QVariant::fromValue(fallback)).toString();
     const QVariant v = d.value(name());
     // A value that is not text (a list, say) gives the default.
     if (v.isValid() && v.typeId() == QMetaType::QString)
@@ -55,6 +57,8 @@ QString Setting<QString>::read(const QSettings &d) const {
 
 template <>
 bool Setting<bool>::read(const QSettings &d) const {
+    if (loose)
+        return d.value(name(), QVariant::fromValue(fallback)).toBool();
     const QVariant v = d.value(name());
     if (!v.isValid())
         return fallback;
@@ -70,6 +74,8 @@ bool Setting<bool>::read(const QSettings &d) const {
 
 template <>
 double Setting<double>::read(const QSettings &d) const {
+    if (loose)
+        return d.value(name(), QVariant::fromValue(fallback)).toDouble();
     const QVariant v = d.value(name());
     bool ok = false;
     const double n = v.isValid() ? v.toDouble(&ok) : fallback;
@@ -80,6 +86,8 @@ double Setting<double>::read(const QSettings &d) const {
 
 template <>
 QStringList Setting<QStringList>::read(const QSettings &d) const {
+    if (loose)
+        return d.value(name(), QVariant::fromValue(fallback)).toStringList();
     const QVariant v = d.value(name());
     if (!v.isValid())
         return fallback;

@@ -20,11 +20,16 @@ struct Setting {
     double min = 0;
     double max = 0;
     bool ranged = false;
+    /// Read by QVariant's own conversion rather than the checks above (a flag is on unless it
+    /// reads "", "0" or "false"), as some keys always have been.
+    bool loose = false;
 
     [[nodiscard]] QString name() const { return QString::fromLatin1(key); }
     [[nodiscard]] T read(const QSettings &d) const;
     [[nodiscard]] T read() const { return read(*openSettingsFile()); }
     void write(QSettings &d, const T &v) const;
+    void write(const T &v) const { write(*openSettingsFile(), v); }
+    void remove() const { openSettingsFile()->remove(name()); }
 };
 
 /// A number setting whose reads are held to [min, max].
@@ -40,6 +45,12 @@ template <>
 double Setting<double>::read(const QSettings &d) const;
 template <>
 QStringList Setting<QStringList>::read(const QSettings &d) const;
+
+/// A setting read by QVariant's own conversion.
+template <typename T>
+Setting<T> loose(const char *key, T fallback = {}) {
+    return {key, fallback, 0, 0, false, true};
+}
 
 extern template struct Setting<QString>;
 extern template struct Setting<bool>;
