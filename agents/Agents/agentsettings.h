@@ -14,5 +14,7 @@ inline const Setting<bool> noSound = loose("agentNoSound", false);
 inline const Setting<QStringList> linked = loose<QStringList>("agents");
 /// The hook key as an earlier version kept it; taken over and removed once it is elsewhere.
 inline const Setting<QString> oldHookKey = loose<QString>("agentKey");
+/// The folder each agent was linked from, "~" standing for the home folder: agentFolder.<agent>.
+inline const Setting<QString> agentFolder = loose<QString>("agentFolder");
 
 } // namespace velmorix::agentsettings

@@ -15,7 +15,7 @@ std::unique_ptr<QSettings> openSettingsFile();
 /// stored number stays as it was assigned.
 template <typename T>
 struct Setting {
-    const char *key;
+    QString key;
     T fallback{};
     double min = 0;
     double max = 0;
@@ -24,7 +24,13 @@ struct Setting {
     /// reads "", "0" or "false"), as some keys always have been.
     bool loose = false;
 
-    [[nodiscard]] QString name() const { return QString::fromLatin1(key); }
+    [[nodiscard]] const QString &name() const { return key; }
+    /// One of a family of settings under one key, such as one per agent: "key.member".
+    [[nodiscard]] Setting member(const QString &name) const {
+        Setting s = *this;
+        s.key += u'.' + name;
+        return s;
+    }
     [[nodiscard]] T read(const QSettings &d) const;
     [[nodiscard]] T read() const { return read(*openSettingsFile()); }
     void write(QSettings &d, const T &v) const;
@@ -33,8 +39,8 @@ struct Setting {
 };
 
 /// A number setting whose reads are held to [min, max].
-inline constexpr Setting<double> ranged(const char *key, double fallback, double min, double max) {
-    return {key, fallback, min, max, true};
+inline Setting<double> ranged(const char *key, double fallback, double min, double max) {
+    return {QString::fromLatin1(key), fallback, min, max, true};
 }
 
 template <>
@@ -49,7 +55,7 @@ QStringList Setting<QStringList>::read(const QSettings &d) const;
 /// A setting read by QVariant's own conversion.
 template <typename T>
 Setting<T> loose(const char *key, T fallback = {}) {
-    return {key, fallback, 0, 0, false, true};
+    return {QString::fromLatin1(key), fallback, 0, 0, false, true};
 }
 
 extern template struct Setting<QString>;
