@@ -21,8 +21,8 @@ namespace velmorix {
 
 /// The island shell's plain settings, one line each: type, name, setter, then the declaration
 /// (key, default and, for a number held to a range, its bounds). Each becomes a declaration in
-/// prefs::, and a member with its getter and setter on Prefs; QML reads them through the
-/// Q_PROPERTY and the notify signal written out on Prefs.
+/// prefs::, and a member with its getter, setter and <name>Changed signal on Prefs; only the
+/// Q_PROPERTY through which QML reads it is written out by hand.
 #define VELMORIX_PREFS(X)                                                                                              \
     X(QString, palette, setPalette, ({"palette", QStringLiteral("black")}))                                            \
     X(QString, language, setLanguage, ({"language", QStringLiteral("system")}))                                        \
@@ -109,21 +109,10 @@ public:
     void reload();
 
 Q_SIGNALS:
-    void paletteChanged();
-    void languageChanged();
+#define VELMORIX_PREF_SIGNAL(Type, name, setter, declaration) void name##Changed();
+    VELMORIX_PREFS(VELMORIX_PREF_SIGNAL)
+#undef VELMORIX_PREF_SIGNAL
     void hiddenChanged();
-    void hotkeyChanged();
-    void followMouseChanged();
-    void hoverDelayChanged();
-    void showClockChanged();
-    void clipboardOnChanged();
-    void glassChanged();
-    void badgesChanged();
-    void devicesChanged();
-    void realWaveChanged();
-    void musicWingsChanged();
-    void extraWidthChanged();
-    void extraHeightChanged();
     void orderChanged();
     /// The shown tabs may have changed (order, hidden set).
     void tabsChanged();
