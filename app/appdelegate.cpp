@@ -56,6 +56,9 @@ const QString kBusName = u"org.velmorix.Velmorix"_s;
 const QString kObjectPath = u"/org/velmorix/Velmorix"_s;
 const QString kApplicationInterface = u"org.freedesktop.Application"_s;
 
+/// Whether the welcome notice has been shown once.
+const Setting<bool> welcomed = loose("welcomed", false);
+
 int g_signalPipe[2] = {-1, -1};
 void onSignal(int) {
     const char c = 1;
@@ -200,11 +203,11 @@ bool AppDelegate::startUp() {
     Updates::instance().startUpdater();
 
     step(u"welcome"_s);
-    auto settings = openSettings();
-    if (settings->value(u"welcomed"_s, false).toBool())
+    auto settings = openSettingsFile();
+    if (welcomed.read(*settings))
         return true;
     // Set before the notice is scheduled: a launch that ends before it shows still counts.
-    settings->setValue(u"welcomed"_s, true);
+    welcomed.write(*settings, true);
     settings->sync();
     m_welcome = platform::Timer::once(this, 800ms, [this] { showWelcome(); });
     return true;

@@ -1,4 +1,5 @@
 #include "agenthub.h"
+#include "agentsettings.h"
 #include "eventjson.h"
 
 #include "hooks.h"
@@ -44,10 +45,10 @@ AgentHub::AgentHub() {
 }
 
 void AgentHub::reload() {
-    const auto d = openSettings();
-    m_popOpen = !d->value(u"agentQuietOpen"_s, false).toBool();
-    m_sound = !d->value(u"agentNoSound"_s, false).toBool();
-    const QStringList names = d->value(u"agents"_s).toStringList();
+    const auto d = openSettingsFile();
+    m_popOpen = !agentsettings::quietOpen.read(*d);
+    m_sound = !agentsettings::noSound.read(*d);
+    const QStringList names = agentsettings::linked.read(*d);
     m_linked = QSet<QString>(names.begin(), names.end());
     m_hookKey.forget();
     Q_EMIT popOpenChanged();
@@ -82,7 +83,7 @@ void AgentHub::setPart(const QString &part) {
 
 void AgentHub::setPopOpen(bool on) {
     // Stored inverted, so that an absent key means on.
-    openSettings()->setValue(u"agentQuietOpen"_s, !on);
+    agentsettings::quietOpen.write(!on);
     if (m_popOpen == on)
         return;
     m_popOpen = on;
@@ -90,7 +91,7 @@ void AgentHub::setPopOpen(bool on) {
 }
 
 void AgentHub::setSound(bool on) {
-    openSettings()->setValue(u"agentNoSound"_s, !on);
+    agentsettings::noSound.write(!on);
     if (m_sound == on)
         return;
     m_sound = on;
@@ -210,7 +211,7 @@ void AgentHub::setLinked(Agent agent, bool on) {
         m_linked.insert(name);
     else
         m_linked.remove(name);
-    openSettings()->setValue(u"agents"_s, linkedList());
+    agentsettings::linked.write(linkedList());
     Q_EMIT linkedChanged();
     start();
 }

@@ -1,4 +1,5 @@
 #include "hookkey.h"
+#include "agentsettings.h"
 
 #include "hooks.h"
 #include "json.h"
@@ -81,7 +82,7 @@ void HookKey::fromFile(bool keyringAvailable) {
     if (state == FileKey::unusable)
         return finish(std::nullopt);
     // A key an earlier version kept in the settings is taken over when it is one.
-    const QString old = openSettings()->value(u"agentKey"_s).toString();
+    const QString old = agentsettings::oldHookKey.read();
     if (Hooks::validKey(old))
         return keep(old, keyringAvailable, true);
     keep(newKey(), keyringAvailable, false);
@@ -100,7 +101,7 @@ void HookKey::keep(const QString &key, bool keyringAvailable, bool takenOver) {
                                       service, account, [this, key, takenOver](platform::Keyring::Lookup back) {
                                           if (back.outcome == platform::Keyring::Outcome::found && back.secret == key) {
                                               if (takenOver)
-                                                  openSettings()->remove(u"agentKey"_s);
+                                                  agentsettings::oldHookKey.remove();
                                               return finish(key);
                                           }
                                           intoFile(key, takenOver);
@@ -115,7 +116,7 @@ void HookKey::intoFile(const QString &key, bool takenOver) {
     if (state != FileKey::valid || back != key)
         return finish(std::nullopt);
     if (takenOver)
-        openSettings()->remove(u"agentKey"_s);
+        agentsettings::oldHookKey.remove();
     finish(key);
 }
 

@@ -1,4 +1,5 @@
 #include "linking.h"
+#include "agentsettings.h"
 
 #include "agenthub.h"
 #include "hookfiles.h"
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 namespace velmorix::linking {
 
 namespace {
-QString folderKey(Agent agent) { return u"agentFolder."_s + rawValue(agent); }
+Setting<QString> folderSetting(Agent agent) { return agentsettings::agentFolder.member(rawValue(agent)); }
 } // namespace
 
 QString homeFolder() {
@@ -83,11 +84,11 @@ void rememberFolder(Agent agent, const QString &folder) {
         kept = u"~"_s;
     else if (kept.startsWith(home + u'/'))
         kept = u"~"_s + kept.mid(home.size());
-    openSettings()->setValue(folderKey(agent), kept);
+    folderSetting(agent).write(kept);
 }
 
 std::optional<QString> rememberedFolder(Agent agent) {
-    const QString kept = openSettings()->value(folderKey(agent)).toString();
+    const QString kept = folderSetting(agent).read();
     if (kept.isEmpty())
         return std::nullopt;
     QString path = kept;
@@ -98,7 +99,7 @@ std::optional<QString> rememberedFolder(Agent agent) {
     return path;
 }
 
-void forgetFolder(Agent agent) { openSettings()->remove(folderKey(agent)); }
+void forgetFolder(Agent agent) { folderSetting(agent).remove(); }
 
 } // namespace velmorix::linking
 

@@ -16,11 +16,7 @@ using namespace Qt::StringLiterals;
 namespace velmorix {
 
 bool prefersTurkish() {
-    const auto d = openSettings();
-    QVariant v = d->value(u"language"_s);
-    if (!v.isValid())
-        v = registeredDefault(u"language"_s);
-    const QString choice = v.toString();
+    const QString choice = prefs::language.read();
     if (choice == u"tr")
         return true;
     if (choice == u"en")

@@ -4,26 +4,56 @@
 
 #include "tab.h"
 
+#include "setting.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QSettings>
 #include <QtCore/QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <type_traits>
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace velmorix {
 
-/// The user's settings file: $XDG_CONFIG_HOME/Velmorix/Velmorix.ini.
-std::unique_ptr<QSettings> openSettings();
+/// The island shell's plain settings, one line each: type, name, setter, then the declaration
+/// (key, default and, for a number held to a range, its bounds). Each becomes a declaration in
+/// prefs::, and a member with its getter, setter and <name>Changed signal on Prefs; only the
+/// Q_PROPERTY through which QML reads it is written out by hand.
+#define VELMORIX_PREFS(X)                                                                                              \
+    X(QString, palette, setPalette, ({"palette", QStringLiteral("black")}))                                            \
+    X(QString, language, setLanguage, ({"language", QStringLiteral("system")}))                                        \
+    X(bool, hotkey, setHotkey, ({"hotkey", true}))                                                                     \
+    X(bool, followMouse, setFollowMouse, ({"followMouse", true}))                                                      \
+    X(double, hoverDelay, setHoverDelay, ({"hoverDelay", 0.18}))                                                       \
+    X(bool, showClock, setShowClock, ({"showClock", true}))                                                            \
+    X(bool, clipboardOn, setClipboardOn, ({"clipboardOn", false}))                                                     \
+    X(bool, glass, setGlass, ({"glass", true}))                                                                        \
+    X(bool, badges, setBadges, ({"badges", true}))                                                                     \
+    X(bool, devices, setDevices, ({"devices", false}))                                                                 \
+    X(bool, realWave, setRealWave, ({"realWave", false}))                                                              \
+    X(bool, musicWings, setMusicWings, ({"musicWings", true}))                                                         \
+    X(double, extraWidth, setExtraWidth, (ranged("extraWidth", 0, -20, 60)))                                           \
+    X(double, extraHeight, setExtraHeight, (ranged("extraHeight", 0, -6, 16)))
 
-/// The registered default of a key, or an invalid variant when the key has none. Registered
-/// defaults answer reads of absent keys and are never written.
-QVariant registeredDefault(const QString &key);
+namespace prefs {
+/// How a setter takes its value: numbers and flags by value, the rest by reference.
+template <typename T>
+using In = std::conditional_t<std::is_arithmetic_v<T>, T, const T &>;
+#define VELMORIX_PREF_DECLARE(Type, name, setter, declaration)                                                         \
+    inline const Setting<Type> name = Setting<Type> declaration;
+VELMORIX_PREFS(VELMORIX_PREF_DECLARE)
+#undef VELMORIX_PREF_DECLARE
+/// The tabs the user hid, stored as a list in no particular order.
+inline const Setting<QStringList> hiddenTabs{"hiddenTabs"};
+/// The user's order of tabs; names it does not know stay until a move.
+inline const Setting<QStringList> tabOrder{"tabOrder"};
+} // namespace prefs
 
-/// The island shell's settings: sixteen values read once from the settings file and written back
+/// The island shell's settings: the values declared above, read once from the settings file and written back
 /// under their keys whenever one is assigned. Four of them restart a service when they change;
 /// those services connect to the matching signal.
 class Prefs : public QObject {
@@ -51,41 +81,19 @@ public:
     VELMORIX_SINGLETON(Prefs)
 
 public:
-
-    [[nodiscard]] QString palette() const { return m_palette; }
-    [[nodiscard]] QString language() const { return m_language; }
+#define VELMORIX_PREF_GETTER(Type, name, setter, declaration)                                                          \
+    [[nodiscard]] Type name() const { return m_##name; }
+    VELMORIX_PREFS(VELMORIX_PREF_GETTER)
+#undef VELMORIX_PREF_GETTER
     [[nodiscard]] QSet<QString> hidden() const { return m_hidden; }
     [[nodiscard]] QStringList hiddenList() const;
-    [[nodiscard]] bool hotkey() const { return m_hotkey; }
-    [[nodiscard]] bool followMouse() const { return m_followMouse; }
-    [[nodiscard]] double hoverDelay() const { return m_hoverDelay; }
-    [[nodiscard]] bool showClock() const { return m_showClock; }
-    [[nodiscard]] bool clipboardOn() const { return m_clipboardOn; }
-    [[nodiscard]] bool glass() const { return m_glass; }
-    [[nodiscard]] bool badges() const { return m_badges; }
-    [[nodiscard]] bool devices() const { return m_devices; }
-    [[nodiscard]] bool realWave() const { return m_realWave; }
-    [[nodiscard]] bool musicWings() const { return m_musicWings; }
-    [[nodiscard]] double extraWidth() const { return m_extraWidth; }
-    [[nodiscard]] double extraHeight() const { return m_extraHeight; }
     [[nodiscard]] QStringList order() const { return m_order; }
 
-    void setPalette(const QString &v);
-    void setLanguage(const QString &v);
+#define VELMORIX_PREF_SETTER(Type, name, setter, declaration) void setter(prefs::In<Type> v);
+    VELMORIX_PREFS(VELMORIX_PREF_SETTER)
+#undef VELMORIX_PREF_SETTER
     void setHidden(const QSet<QString> &v);
     void setHiddenList(const QStringList &v) { setHidden(QSet<QString>(v.begin(), v.end())); }
-    void setHotkey(bool v);
-    void setFollowMouse(bool v);
-    void setHoverDelay(double v);
-    void setShowClock(bool v);
-    void setClipboardOn(bool v);
-    void setGlass(bool v);
-    void setBadges(bool v);
-    void setDevices(bool v);
-    void setRealWave(bool v);
-    void setMusicWings(bool v);
-    void setExtraWidth(double v);
-    void setExtraHeight(double v);
     void setOrder(const QStringList &v);
 
     /// The tabs the tab bar, the keys and the swipes walk: the available tabs in the user's
@@ -101,45 +109,24 @@ public:
     void reload();
 
 Q_SIGNALS:
-    void paletteChanged();
-    void languageChanged();
+#define VELMORIX_PREF_SIGNAL(Type, name, setter, declaration) void name##Changed();
+    VELMORIX_PREFS(VELMORIX_PREF_SIGNAL)
+#undef VELMORIX_PREF_SIGNAL
     void hiddenChanged();
-    void hotkeyChanged();
-    void followMouseChanged();
-    void hoverDelayChanged();
-    void showClockChanged();
-    void clipboardOnChanged();
-    void glassChanged();
-    void badgesChanged();
-    void devicesChanged();
-    void realWaveChanged();
-    void musicWingsChanged();
-    void extraWidthChanged();
-    void extraHeightChanged();
     void orderChanged();
     /// The shown tabs may have changed (order, hidden set).
     void tabsChanged();
 
 private:
     Prefs();
-    void write(const QString &key, const QVariant &value);
+    template <typename T>
+    bool assign(T &member, const Setting<T> &setting, const T &v);
 
     std::unique_ptr<QSettings> m_d;
-    QString m_palette;
-    QString m_language;
+#define VELMORIX_PREF_MEMBER(Type, name, setter, declaration) Type m_##name = prefs::name.fallback;
+    VELMORIX_PREFS(VELMORIX_PREF_MEMBER)
+#undef VELMORIX_PREF_MEMBER
     QSet<QString> m_hidden;
-    bool m_hotkey = true;
-    bool m_followMouse = true;
-    double m_hoverDelay = 0.18;
-    bool m_showClock = true;
-    bool m_clipboardOn = false;
-    bool m_glass = true;
-    bool m_badges = true;
-    bool m_devices = false;
-    bool m_realWave = false;
-    bool m_musicWings = true;
-    double m_extraWidth = 0;
-    double m_extraHeight = 0;
     QStringList m_order;
 };
 

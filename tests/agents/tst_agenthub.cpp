@@ -76,7 +76,7 @@ class TestAgentHub : public QObject {
 private Q_SLOTS:
     void init() {
         platform::fake().reset();
-        QFile::remove(openSettings()->fileName());
+        QFile::remove(openSettingsFile()->fileName());
         QFile::remove(appSupportFolder() + u"/hook-key"_s);
         Prefs::instance().reload();
         Language::instance().apply();
@@ -336,8 +336,8 @@ private Q_SLOTS:
         auto &hub = AgentHub::instance();
         hub.setPopOpen(false);
         hub.setSound(false);
-        QCOMPARE(openSettings()->value(u"agentQuietOpen"_s).toBool(), true);
-        QCOMPARE(openSettings()->value(u"agentNoSound"_s).toBool(), true);
+        QCOMPARE(openSettingsFile()->value(u"agentQuietOpen"_s).toBool(), true);
+        QCOMPARE(openSettingsFile()->value(u"agentNoSound"_s).toBool(), true);
         Hook h(permission("Bash"));
         QVERIFY(!Island::instance().isOpen());
         QVERIFY(!hub.opened());
@@ -346,8 +346,8 @@ private Q_SLOTS:
         QVERIFY(platform::fake().sounds.played.isEmpty());
         hub.setPopOpen(true);
         hub.setSound(true);
-        QCOMPARE(openSettings()->value(u"agentQuietOpen"_s).toBool(), false);
-        QCOMPARE(openSettings()->value(u"agentNoSound"_s).toBool(), false);
+        QCOMPARE(openSettingsFile()->value(u"agentQuietOpen"_s).toBool(), false);
+        QCOMPARE(openSettingsFile()->value(u"agentNoSound"_s).toBool(), false);
     }
 
     void twoApprovalsOfOneSession() {
@@ -436,13 +436,13 @@ private Q_SLOTS:
         Hook(hookEvent("Interrupt"));
         QCOMPARE(session(u"claudes1"_s)->detail, u"Stopped"_s);
         QCOMPARE(session(u"claudes1"_s)->state, State::idle);
-        openSettings()->setValue(u"language"_s, u"tr"_s);
+        openSettingsFile()->setValue(u"language"_s, u"tr"_s);
         Language::instance().apply();
         Hook(hookEvent("Interrupt", "s2"));
         QCOMPARE(session(u"claudes2"_s)->detail, u"Durduruldu"_s);
         AgentHub::instance().reportServerFailure(HookServer::Failure::busy);
         QCOMPARE(AgentHub::instance().errorText(), u"Ajanlarının kancalarını zaten başka bir Velmorix yanıtlıyor."_s);
-        openSettings()->setValue(u"language"_s, u"en"_s);
+        openSettingsFile()->setValue(u"language"_s, u"en"_s);
         Language::instance().apply();
         AgentHub::instance().reportServerFailure(HookServer::Failure::busy);
         QCOMPARE(AgentHub::instance().errorText(), u"Another Velmorix is already answering your agents' hooks."_s);
@@ -494,7 +494,7 @@ private Q_SLOTS:
     }
 
     void settingsAreReadAsStored() {
-        auto d = openSettings();
+        auto d = openSettingsFile();
         d->setValue(u"agents"_s, QStringList{u"codex"_s, u"other"_s});
         d->setValue(u"agentQuietOpen"_s, true);
         d->sync();
@@ -554,7 +554,7 @@ private Q_SLOTS:
         if (file != "-")
             test::writeFile(path, file);
         if (!oldDefault.isEmpty())
-            openSettings()->setValue(u"agentKey"_s, oldDefault);
+            openSettingsFile()->setValue(u"agentKey"_s, oldDefault);
         auto &hub = AgentHub::instance();
         hub.reload();
         const int storesBefore = fk.stores;
@@ -588,20 +588,20 @@ private Q_SLOTS:
         }
         // An old default goes only once it was taken over.
         const bool tookOver = !oldDefault.isEmpty() && key == oldDefault;
-        QCOMPARE(openSettings()->contains(u"agentKey"_s), !oldDefault.isEmpty() && !tookOver);
+        QCOMPARE(openSettingsFile()->contains(u"agentKey"_s), !oldDefault.isEmpty() && !tookOver);
     }
 
     void linkingStartsAndStopsTheServer() {
         auto &hub = AgentHub::instance();
         hub.setLinked(Agent::codex, true);
         QVERIFY(hub.server().listening());
-        QCOMPARE(openSettings()->value(u"agents"_s).toStringList(), QStringList{u"codex"_s});
+        QCOMPARE(openSettingsFile()->value(u"agents"_s).toStringList(), QStringList{u"codex"_s});
         hub.setLinked(Agent::claude, true);
         hub.setLinked(Agent::codex, false);
         QVERIFY(hub.server().listening());
         hub.setLinked(Agent::claude, false);
         QVERIFY(!hub.server().listening());
-        QVERIFY(openSettings()->value(u"agents"_s).toStringList().isEmpty());
+        QVERIFY(openSettingsFile()->value(u"agents"_s).toStringList().isEmpty());
     }
 
     void lockedKeyringKeepsTheServerDown() {

@@ -164,7 +164,7 @@ class TestRealClient : public QObject {
 private Q_SLOTS:
     void init() {
         platform::fake().reset();
-        QFile::remove(openSettings()->fileName());
+        QFile::remove(openSettingsFile()->fileName());
         Prefs::instance().reload();
         auto &hub = AgentHub::instance();
         hub.reload();

@@ -76,9 +76,9 @@ private Q_SLOTS:
     void startsInOrder() { QCOMPARE(launch().startupSteps(), expectedStartupSteps()); }
 
     void welcomeOnFirstLaunchOnly() {
-        openSettings()->remove(u"welcomed"_s);
+        openSettingsFile()->remove(u"welcomed"_s);
         launch();
-        QVERIFY(openSettings()->value(u"welcomed"_s).toBool()); // set before the notice shows
+        QVERIFY(openSettingsFile()->value(u"welcomed"_s).toBool()); // set before the notice shows
         fake().clock.advance(0.79);
         QVERIFY(!Island::instance().popup());
         fake().clock.advance(0.02);
@@ -94,7 +94,7 @@ private Q_SLOTS:
     }
 
     void welcomeTextsFollowTheLanguageWhenShown() {
-        openSettings()->remove(u"welcomed"_s);
+        openSettingsFile()->remove(u"welcomed"_s);
         launch();
         Prefs::instance().setLanguage(u"tr"_s);
         fake().clock.advance(0.8);

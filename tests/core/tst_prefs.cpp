@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 class TestPrefs : public QObject {
     Q_OBJECT
-    QString file() const { return openSettings()->fileName(); }
+    QString file() const { return openSettingsFile()->fileName(); }
     void writeSettings(const QByteArray &ini) {
         test::writeFile(file(), ini);
         Prefs::instance().reload();
@@ -50,7 +50,7 @@ private Q_SLOTS:
         (void)p.shownTabs();
         QVERIFY(prefersTurkish() == false);
         // Registered defaults are never written: reading everything left no file behind.
-        QVERIFY(!QFile::exists(file()) || openSettings()->allKeys().isEmpty());
+        QVERIFY(!QFile::exists(file()) || openSettingsFile()->allKeys().isEmpty());
     }
 
     void clampsOnReadingOnly_data() {
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(p.palette(), u"ocean"_s);
         QCOMPARE(p.hoverDelay(), 0.5);
         QCOMPARE(p.extraWidth(), 60.0);
-        QCOMPARE(openSettings()->value(u"extraWidth"_s).toDouble(), 100.0);
+        QCOMPARE(openSettingsFile()->value(u"extraWidth"_s).toDouble(), 100.0);
         QCOMPARE(p.hidden(), (QSet<QString>{u"mail"_s, u"notes"_s}));
         QCOMPARE(p.order(), (QStringList{u"music"_s, u"home"_s}));
     }
@@ -131,6 +131,104 @@ private Q_SLOTS:
         QVERIFY(p.hotkey());
         QCOMPARE(p.hoverDelay(), 0.18);
         QCOMPARE(p.order(), QStringList{u"home"_s});
+    }
+
+    // Every declared setting: its property, a value other than its default, and the line
+    // today's file holds for it.
+    void everySettingRoundTrips_data() {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addRow("palette") << QByteArray("palette") << QVariant(u"ocean"_s) << QByteArray("palette=ocean");
+        QTest::addRow("language") << QByteArray("language") << QVariant(u"tr"_s) << QByteArray("language=tr");
+        QTest::addRow("hidden") << QByteArray("hidden") << QVariant(QStringList{u"mail"_s})
+                                << QByteArray("hiddenTabs=mail");
+        QTest::addRow("hotkey") << QByteArray("hotkey") << QVariant(false) << QByteArray("hotkey=false");
+        QTest::addRow("followMouse") << QByteArray("followMouse") << QVariant(false) << QByteArray("followMouse=false");
+        QTest::addRow("hoverDelay") << QByteArray("hoverDelay") << QVariant(0.5) << QByteArray("hoverDelay=0.5");
+        QTest::addRow("showClock") << QByteArray("showClock") << QVariant(false) << QByteArray("showClock=false");
+        QTest::addRow("clipboardOn") << QByteArray("clipboardOn") << QVariant(true) << QByteArray("clipboardOn=true");
+        QTest::addRow("glass") << QByteArray("glass") << QVariant(false) << QByteArray("glass=false");
+        QTest::addRow("badges") << QByteArray("badges") << QVariant(false) << QByteArray("badges=false");
+        QTest::addRow("devices") << QByteArray("devices") << QVariant(true) << QByteArray("devices=true");
+        QTest::addRow("realWave") << QByteArray("realWave") << QVariant(true) << QByteArray("realWave=true");
+        QTest::addRow("musicWings") << QByteArray("musicWings") << QVariant(false) << QByteArray("musicWings=false");
+        QTest::addRow("extraWidth") << QByteArray("extraWidth") << QVariant(12.5) << QByteArray("extraWidth=12.5");
+        QTest::addRow("extraHeight") << QByteArray("extraHeight") << QVariant(-3.0) << QByteArray("extraHeight=-3");
+        QTest::addRow("order") << QByteArray("order") << QVariant(QStringList{u"music"_s, u"home"_s})
+                               << QByteArray("tabOrder=music, home");
+    }
+    void everySettingRoundTrips() {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        QFETCH(QByteArray, line);
+        auto &p = Prefs::instance();
+        QVERIFY(p.property(property) != value);
+        QVERIFY(p.setProperty(property, value));
+        QCOMPARE(test::readFile(file()), "[General]\n" + line + "\n");
+        p.reload();
+        QCOMPARE(p.property(property), value);
+        // A file holding only that line, as today's code wrote it, reads the same.
+        writeSettings("[General]\n" + line + "\n");
+        QCOMPARE(p.property(property), value);
+    }
+
+    void existingFileReadsAsBefore() {
+        // A file as a user has it today, other modules' keys included; those stay untouched.
+        const QByteArray ini = "[General]\nagentFolder.claude=~/.claude\nagentQuietOpen=true\nagents=claude\n"
+                               "badges=false\nclipboardOn=true\ndevices=true\nextraHeight=20\nextraWidth=-4.5\n"
+                               "followMouse=false\nglass=false\nhiddenTabs=mail, notes\nhotkey=false\n"
+                               "hoverDelay=0.3\nlanguage=tr\nmusicWings=false\npalette=sunset\nrealWave=true\n"
+                               "showClock=false\ntabOrder=code, home\nwelcomed=true\n";
+        writeSettings(ini);
+        auto &p = Prefs::instance();
+        QCOMPARE(p.palette(), u"sunset"_s);
+        QCOMPARE(p.language(), u"tr"_s);
+        QCOMPARE(p.hidden(), (QSet<QString>{u"mail"_s, u"notes"_s}));
+        QVERIFY(!p.hotkey());
+        QVERIFY(!p.followMouse());
+        QCOMPARE(p.hoverDelay(), 0.3);
+        QVERIFY(!p.showClock());
+        QVERIFY(p.clipboardOn());
+        QVERIFY(!p.glass());
+        QVERIFY(!p.badges());
+        QVERIFY(p.devices());
+        QVERIFY(p.realWave());
+        QVERIFY(!p.musicWings());
+        QCOMPARE(p.extraWidth(), -4.5);
+        QCOMPARE(p.extraHeight(), 16.0);
+        QCOMPARE(p.order(), (QStringList{u"code"_s, u"home"_s}));
+        QVERIFY(prefersTurkish());
+        QCOMPARE(test::readFile(file()), ini);
+    }
+
+    void unreadableOrOutOfRangeValuesReadAsToday_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("read");
+        QTest::addRow("text given a list")
+            << QByteArray("language=a, b") << QByteArray("language") << QVariant(u"system"_s);
+        QTest::addRow("flag on by default, not a flag")
+            << QByteArray("glass=sometimes") << QByteArray("glass") << QVariant(true);
+        QTest::addRow("flag off by default, not a flag")
+            << QByteArray("devices=maybe") << QByteArray("devices") << QVariant(false);
+        QTest::addRow("empty flag is off") << QByteArray("showClock=") << QByteArray("showClock") << QVariant(false);
+        QTest::addRow("yes is on") << QByteArray("clipboardOn=yes") << QByteArray("clipboardOn") << QVariant(true);
+        QTest::addRow("0 is off") << QByteArray("badges=0") << QByteArray("badges") << QVariant(false);
+        QTest::addRow("number not a number")
+            << QByteArray("extraWidth=wide") << QByteArray("extraWidth") << QVariant(0.0);
+        QTest::addRow("number far below")
+            << QByteArray("extraHeight=-1e9") << QByteArray("extraHeight") << QVariant(-6.0);
+        QTest::addRow("unbounded number kept")
+            << QByteArray("hoverDelay=7") << QByteArray("hoverDelay") << QVariant(7.0);
+        QTest::addRow("empty list") << QByteArray("tabOrder=") << QByteArray("order") << QVariant(QStringList());
+    }
+    void unreadableOrOutOfRangeValuesReadAsToday() {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, read);
+        writeSettings("[General]\n" + line + "\n");
+        QCOMPARE(Prefs::instance().property(property), read);
     }
 
     void shownTabsAndMoves_data() {

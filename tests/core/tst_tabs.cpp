@@ -16,7 +16,7 @@ class TestTabs : public QObject {
 private Q_SLOTS:
     void init() {
         platform::fake().reset();
-        QFile::remove(openSettings()->fileName());
+        QFile::remove(openSettingsFile()->fileName());
         Prefs::instance().reload();
     }
 
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QFETCH(bool, turkish);
         platform::fake().system.languages = system;
         if (!setting.isNull())
-            openSettings()->setValue(u"language"_s, setting);
+            openSettingsFile()->setValue(u"language"_s, setting);
         // Read from the settings file at each call: no reload needed.
         QCOMPARE(prefersTurkish(), turkish);
     }
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(QString, percent);
         platform::fake().system.regionCode = region;
-        openSettings()->setValue(u"language"_s, setting);
+        openSettingsFile()->setValue(u"language"_s, setting);
         QCOMPARE(appLocale().name(), locale);
         QCOMPARE(percentText(0.4249), percent);
     }

@@ -125,8 +125,8 @@ private Q_SLOTS:
         QCOMPARE(asked[0].accept, u"Connect"_s);
         QVERIFY(asked[0].showHidden);
         QCOMPARE(ownHandlers(readJson(claudeSettings())), 6);
-        QCOMPARE(openSettings()->value(u"agentFolder.claude"_s).toString(), u"~/.claude"_s);
-        QCOMPARE(openSettings()->value(u"agents"_s).toStringList(), QStringList{u"claude"_s});
+        QCOMPARE(openSettingsFile()->value(u"agentFolder.claude"_s).toString(), u"~/.claude"_s);
+        QCOMPARE(openSettingsFile()->value(u"agents"_s).toStringList(), QStringList{u"claude"_s});
         QCOMPARE(hub.linkedList(), QStringList{u"claude"_s});
         QVERIFY(Island::instance().isOpen());
         QCOMPARE(Island::instance().tab(), Tab::code);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(hub.errorText(), u"The settings file isn't valid JSON, so it was left as it is."_s);
         QCOMPARE(test::readFile(claudeSettings()), QByteArray("{ // mine\n}"));
         QVERIFY(hub.linked().isEmpty());
-        QVERIFY(!openSettings()->contains(u"agentFolder.claude"_s));
+        QVERIFY(!openSettingsFile()->contains(u"agentFolder.claude"_s));
     }
 
     void disconnectingTakesTheEntriesOutAndForgetsTheSessions() {
@@ -222,7 +222,7 @@ private Q_SLOTS:
         hub.disconnectAgent(Agent::claude);
         QVERIFY(readJson(claudeSettings()) == json::parse(R"({"theme": "dark"})"));
         QVERIFY(hub.linked().isEmpty());
-        QVERIFY(!openSettings()->contains(u"agentFolder.claude"_s));
+        QVERIFY(!openSettingsFile()->contains(u"agentFolder.claude"_s));
         QCOMPARE(hub.approvals().size(), 0);
         QCOMPARE(replies, 1);
         QVERIFY(!reply || reply->isEmpty()); // answered empty: the agent asks in its terminal
@@ -238,7 +238,7 @@ private Q_SLOTS:
         hub.disconnectAgent(Agent::claude);
         QCOMPARE(hub.errorText(), u"The settings file isn't valid JSON, so it was left as it is."_s);
         QCOMPARE(hub.linkedList(), QStringList{u"claude"_s});
-        QVERIFY(openSettings()->contains(u"agentFolder.claude"_s));
+        QVERIFY(openSettingsFile()->contains(u"agentFolder.claude"_s));
         // without a kept folder the agent is unlinked and its file left as it is
         linking::forgetFolder(Agent::claude);
         hub.disconnectAgent(Agent::claude);

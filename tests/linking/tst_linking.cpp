@@ -91,7 +91,7 @@ private Q_SLOTS:
         const QString folder = QDir::homePath() + u"/.claude"_s;
         QDir().mkpath(folder);
         linking::rememberFolder(Agent::claude, folder);
-        QCOMPARE(openSettings()->value(u"agentFolder.claude"_s).toString(), u"~/.claude"_s);
+        QCOMPARE(openSettingsFile()->value(u"agentFolder.claude"_s).toString(), u"~/.claude"_s);
         QCOMPARE(linking::rememberedFolder(Agent::claude), folder);
         QCOMPARE(linking::rememberedFolder(Agent::codex), std::nullopt);
         QDir(folder).removeRecursively();
@@ -99,7 +99,7 @@ private Q_SLOTS:
         linking::rememberFolder(Agent::codex, u"/tmp"_s);
         QCOMPARE(linking::rememberedFolder(Agent::codex), u"/tmp"_s);
         linking::forgetFolder(Agent::codex);
-        QVERIFY(!openSettings()->contains(u"agentFolder.codex"_s));
+        QVERIFY(!openSettingsFile()->contains(u"agentFolder.codex"_s));
     }
 };
 
