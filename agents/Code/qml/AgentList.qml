@@ -16,7 +16,7 @@ Item {
     Column {
         id: page
         anchors.fill: parent
-        spacing: 6
+        spacing: Theme.spacingSmall
 
         Column {
             id: notices
@@ -27,7 +27,7 @@ Item {
                 id: errorLine
                 width: parent.width
                 visible: root.hub.error !== ""
-                spacing: 8
+                spacing: Theme.spacing
 
                 Text {
                     objectName: "error"
@@ -35,7 +35,7 @@ Item {
                     width: errorLine.width - (retry.visible ? retry.width + errorLine.spacing : 0)
                     text: root.hub.error
                     textFormat: Text.PlainText
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textSmall
                     color: CodeLook.coralRed
                     wrapMode: Text.WordWrap
                     maximumLineCount: 2
@@ -58,7 +58,7 @@ Item {
                     id: notice
                     required property string modelData
                     width: notices.width
-                    spacing: 8
+                    spacing: Theme.spacing
                     Text {
                         objectName: "foreignHooks"
                         anchors.verticalCenter: parent.verticalCenter
@@ -66,7 +66,7 @@ Item {
                         text: qsTr("The hooks in %1's settings belong to another Velmorix installation. Connect it again.")
                               .arg(CodeLook.agentName(notice.modelData))
                         textFormat: Text.PlainText
-                        font.pixelSize: 11
+                        font.pixelSize: Theme.textSmall
                         color: CodeLook.amber
                         wrapMode: Text.WordWrap
                         maximumLineCount: 2
@@ -90,7 +90,7 @@ Item {
             Row {
                 objectName: "linkCards"
                 anchors.fill: parent
-                spacing: 10
+                spacing: Theme.spacingLarge
                 visible: root.hub.linked.length === 0
                 Repeater {
                     model: ["claude", "codex"]

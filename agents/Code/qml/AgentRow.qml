@@ -16,7 +16,7 @@ Rectangle {
 
     height: 48
     radius: 13
-    color: Qt.rgba(1, 1, 1, over ? 0.12 : 0.06)
+    color: over ? Theme.rowHover : Theme.row
 
     Accessible.role: Accessible.Button
     Accessible.name: title.text + ", " + subtitle.text + ", " + dot.label
@@ -34,7 +34,7 @@ Rectangle {
     IconTile {
         id: tile
         anchors.left: parent.left
-        anchors.leftMargin: 10
+        anchors.leftMargin: Theme.spacingLarge
         anchors.verticalCenter: parent.verticalCenter
         size: 32
         lit: true
@@ -44,9 +44,9 @@ Rectangle {
     }
     Column {
         anchors.left: tile.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: Theme.padding
         anchors.right: trailing.left
-        anchors.rightMargin: 8
+        anchors.rightMargin: Theme.spacing
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
@@ -56,7 +56,7 @@ Rectangle {
             width: parent.width
             text: CodeLook.sessionTitle(root.s)
             textFormat: Text.PlainText
-            font.pixelSize: 13
+            font.pixelSize: Theme.textTitle
             font.weight: Font.DemiBold
             color: "white"
             elide: Text.ElideRight
@@ -68,7 +68,7 @@ Rectangle {
             width: parent.width
             text: root.s.detail !== "" ? root.s.detail : CodeLook.agentName(root.s.agent)
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.textBody
             color: CodeLook.dimWhite
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -77,7 +77,7 @@ Rectangle {
     Row {
         id: trailing
         anchors.right: parent.right
-        anchors.rightMargin: 10
+        anchors.rightMargin: Theme.spacingLarge
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
 
@@ -104,7 +104,7 @@ Rectangle {
                 anchors.right: parent.right
                 text: CodeLook.age(root.s.at, Island.now)
                 textFormat: Text.PlainText
-                font.pixelSize: 11
+                font.pixelSize: Theme.textSmall
                 color: CodeLook.dimWhite
             }
         }

@@ -30,7 +30,7 @@ Item {
 
     Column {
         anchors.fill: parent
-        spacing: 10
+        spacing: Theme.spacingLarge
 
         Item {
             id: header
@@ -48,9 +48,9 @@ Item {
             }
             Column {
                 anchors.left: tile.right
-                anchors.leftMargin: 10
+                anchors.leftMargin: Theme.spacingLarge
                 anchors.right: moreLine.visible ? moreLine.left : parent.right
-                anchors.rightMargin: moreLine.visible ? 10 : 0
+                anchors.rightMargin: moreLine.visible ? Theme.spacingLarge : 0
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 1
 
@@ -59,7 +59,7 @@ Item {
                     width: parent.width
                     text: CodeLook.approvalTitle(root.p.project, root.p.tool)
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.textTitle
                     font.weight: Font.DemiBold
                     color: "white"
                     elide: Text.ElideRight
@@ -70,7 +70,7 @@ Item {
                     width: parent.width
                     text: root.p.note !== "" ? root.p.note : CodeLook.agentName(root.p.agent)
                     textFormat: Text.PlainText
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textSmall
                     color: CodeLook.dimWhite
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -84,7 +84,7 @@ Item {
                 visible: root.more >= 1
                 text: CodeLook.moreText(root.more)
                 textFormat: Text.PlainText
-                font.pixelSize: 11
+                font.pixelSize: Theme.textSmall
                 font.weight: Font.DemiBold
                 color: Palettes.current.accent
             }
@@ -94,12 +94,12 @@ Item {
             width: parent.width
             height: parent.height - header.height - answers.height - 20
             radius: 14
-            color: Qt.rgba(1, 1, 1, 0.07)
+            color: Theme.surface
 
             Flickable {
                 id: flick
                 anchors.fill: parent
-                anchors.margins: 12
+                anchors.margins: Theme.padding
                 clip: true
                 contentWidth: width
                 contentHeight: texts.implicitHeight
@@ -113,7 +113,7 @@ Item {
                 Column {
                     id: texts
                     width: flick.width
-                    spacing: 6
+                    spacing: Theme.spacingSmall
 
                     TextEdit {
                         objectName: "text"
@@ -124,9 +124,9 @@ Item {
                         selectByMouse: true
                         wrapMode: TextEdit.Wrap
                         font.family: "monospace"
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.textBody
                         color: "white"
-                        selectionColor: Qt.rgba(1, 1, 1, 0.3)
+                        selectionColor: Theme.selection
                     }
                     // Where the middle of a long text is left out.
                     Item {
@@ -138,7 +138,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.left: parent.left
                             anchors.right: gapMark.left
-                            anchors.rightMargin: 6
+                            anchors.rightMargin: Theme.spacingSmall
                             height: 1
                             color: CodeLook.amber
                             opacity: 0.6
@@ -148,14 +148,14 @@ Item {
                             anchors.centerIn: parent
                             text: "⋯"
                             textFormat: Text.PlainText
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.textBody
                             font.weight: Font.DemiBold
                             color: CodeLook.amber
                         }
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.left: gapMark.right
-                            anchors.leftMargin: 6
+                            anchors.leftMargin: Theme.spacingSmall
                             anchors.right: parent.right
                             height: 1
                             color: CodeLook.amber
@@ -172,9 +172,9 @@ Item {
                         selectByMouse: true
                         wrapMode: TextEdit.Wrap
                         font.family: "monospace"
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.textBody
                         color: "white"
-                        selectionColor: Qt.rgba(1, 1, 1, 0.3)
+                        selectionColor: Theme.selection
                     }
                 }
             }
@@ -188,7 +188,7 @@ Item {
             Row {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+                spacing: Theme.spacing
                 Pill {
                     objectName: "askInTerminal"
                     text: qsTr("Ask in the terminal")
@@ -199,14 +199,14 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: CodeLook.approvalNote(root.p)
                     textFormat: Text.PlainText
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textSmall
                     color: CodeLook.amber
                 }
             }
             Row {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+                spacing: Theme.spacing
                 Pill {
                     objectName: "deny"
                     text: qsTr("Deny")

@@ -54,7 +54,7 @@ Item {
 
     Column {
         anchors.fill: parent
-        spacing: 10
+        spacing: Theme.spacingLarge
         visible: root.cardId === ""
 
         Item {
@@ -64,7 +64,7 @@ Item {
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
+                spacing: Theme.spacingSmall
                 Repeater {
                     model: root.sections
                     delegate: Pill {

@@ -13,7 +13,7 @@ Rectangle {
     property string agent
 
     radius: 16
-    color: Qt.rgba(1, 1, 1, 0.07)
+    color: Theme.surface
     implicitHeight: column.implicitHeight + 8 + buttons.height + 28
 
     Column {
@@ -21,11 +21,11 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 14
-        spacing: 8
+        anchors.margins: Theme.cardPadding
+        spacing: Theme.spacing
 
         Row {
-            spacing: 10
+            spacing: Theme.spacingLarge
             IconTile {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 34
@@ -38,7 +38,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: CodeLook.agentName(root.agent)
                 textFormat: Text.PlainText
-                font.pixelSize: 14
+                font.pixelSize: Theme.textHeading
                 font.weight: Font.DemiBold
                 color: "white"
             }
@@ -47,7 +47,7 @@ Rectangle {
             width: column.width
             text: qsTr("See when it works, finishes or needs you. Allow commands from here.")
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.textBody
             color: CodeLook.dimWhite
             wrapMode: Text.WordWrap
         }
@@ -57,8 +57,8 @@ Rectangle {
         id: buttons
         anchors.left: parent.left
         anchors.bottom: parent.bottom
-        anchors.margins: 14
-        spacing: 8
+        anchors.margins: Theme.cardPadding
+        spacing: Theme.spacing
         Pill {
             objectName: "connect"
             text: qsTr("Connect")

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Agents
 import Velmorix.Terminals
+import Velmorix.IslandView
 
 // The closed island's sign for the coding agents: an agent that needs the user, a terminal that
 // finished unseen, or agents at work.
@@ -26,7 +27,7 @@ Item {
     Row {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 8
+        spacing: Theme.spacing
 
         Text {
             objectName: "agentCount"
@@ -34,7 +35,7 @@ Item {
             visible: root.count >= 2
             text: root.count
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.textBody
             font.weight: Font.DemiBold
             color: "white"
         }

@@ -18,16 +18,16 @@ Item {
 
     AssistantWing {
         anchors.fill: parent
-        anchors.leftMargin: 11
-        anchors.rightMargin: 11
+        anchors.leftMargin: Theme.signMargin
+        anchors.rightMargin: Theme.signMargin
         visible: root.activity === "assistant"
         still: root.still
     }
 
     AgentWing {
         anchors.fill: parent
-        anchors.leftMargin: 11
-        anchors.rightMargin: 11
+        anchors.leftMargin: Theme.signMargin
+        anchors.rightMargin: Theme.signMargin
         visible: root.activity === "agents"
         still: root.still
     }
@@ -36,8 +36,8 @@ Item {
     Item {
         objectName: "badgeSign"
         anchors.fill: parent
-        anchors.leftMargin: 11
-        anchors.rightMargin: 11
+        anchors.leftMargin: Theme.signMargin
+        anchors.rightMargin: Theme.signMargin
         visible: root.activity === "badge" && Island.hasBadge
 
         Symbol {
@@ -57,7 +57,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 2.5
-                color: Qt.rgba(1, 1, 1, 0.22)
+                color: Theme.track
             }
             Rectangle {
                 objectName: "badgeFill"
@@ -74,7 +74,7 @@ Item {
             visible: Island.badge.level < 0
             text: Island.badge.text
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.textBody
             font.weight: Font.DemiBold
             color: "white"
         }
@@ -84,8 +84,8 @@ Item {
     Item {
         objectName: "timerSign"
         anchors.fill: parent
-        anchors.leftMargin: 11
-        anchors.rightMargin: 11
+        anchors.leftMargin: Theme.signMargin
+        anchors.rightMargin: Theme.signMargin
         visible: root.activity === "timer"
 
         Symbol {
@@ -102,7 +102,7 @@ Item {
             // Read again on each tick of the island's clock.
             text: CountdownTimer.running ? IslandViews.countdownLabel(Island.now) : ""
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.textBody
             font.weight: Font.DemiBold
             color: "white"
         }
@@ -112,8 +112,8 @@ Item {
     Item {
         objectName: "meetingSign"
         anchors.fill: parent
-        anchors.leftMargin: 11
-        anchors.rightMargin: 11
+        anchors.leftMargin: Theme.signMargin
+        anchors.rightMargin: Theme.signMargin
         visible: root.activity === "meeting"
         readonly property var sign: visible ? IslandViews.meetingSign(Island.now) : ({ icon: "calendar", label: "" })
 
@@ -129,7 +129,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: parent.sign.label
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.textBody
             font.weight: Font.DemiBold
             color: "white"
         }
@@ -139,8 +139,8 @@ Item {
     Item {
         objectName: "musicSign"
         anchors.fill: parent
-        anchors.leftMargin: 11
-        anchors.rightMargin: 11
+        anchors.leftMargin: Theme.signMargin
+        anchors.rightMargin: Theme.signMargin
         visible: root.activity === "music"
 
         Cover {
@@ -153,14 +153,14 @@ Item {
         Text {
             objectName: "musicTitle"
             anchors.left: cover.right
-            anchors.leftMargin: 8
+            anchors.leftMargin: Theme.spacing
             anchors.right: bars.left
-            anchors.rightMargin: 8
+            anchors.rightMargin: Theme.spacing
             anchors.verticalCenter: parent.verticalCenter
             visible: !root.notched
             text: MusicCenter.title
             textFormat: Text.PlainText
-            font.pixelSize: 11
+            font.pixelSize: Theme.textSmall
             font.weight: Font.Medium
             color: "white"
             elide: Text.ElideRight
@@ -179,13 +179,13 @@ Item {
     Row {
         objectName: "clock"
         anchors.centerIn: parent
-        spacing: 8
+        spacing: Theme.spacing
         visible: root.activity === "none" && !root.notched && Prefs.showClock
         Text {
             objectName: "clockTime"
             text: IslandViews.clockTime(Island.now)
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.textBody
             font.weight: Font.DemiBold
             color: "white"
         }
@@ -193,8 +193,8 @@ Item {
             objectName: "clockDate"
             text: IslandViews.clockDate(Island.now)
             textFormat: Text.PlainText
-            font.pixelSize: 12
-            color: Qt.rgba(1, 1, 1, 0.6)
+            font.pixelSize: Theme.textBody
+            color: Theme.dim
         }
     }
     Rectangle {
@@ -204,6 +204,6 @@ Item {
         width: 34
         height: 4
         radius: 2
-        color: Qt.rgba(1, 1, 1, 0.35)
+        color: Theme.faint
     }
 }

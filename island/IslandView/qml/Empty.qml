@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.IslandView
 
 // The placeholder of an empty list: symbol, title and a short explanation, centred in all the
 // space it is given.
@@ -17,7 +18,7 @@ Item {
         id: column
         anchors.centerIn: parent
         width: Math.min(root.width, 420)
-        spacing: 6
+        spacing: Theme.spacingSmall
 
         Symbol {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -30,7 +31,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: root.title
             textFormat: Text.PlainText
-            font.pixelSize: 13
+            font.pixelSize: Theme.textTitle
             font.weight: Font.DemiBold
             color: "white"
             elide: Text.ElideRight
@@ -41,8 +42,8 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: root.text
             textFormat: Text.PlainText
-            font.pixelSize: 12
-            color: Qt.rgba(1, 1, 1, 0.6)
+            font.pixelSize: Theme.textBody
+            color: Theme.dim
             wrapMode: Text.WordWrap
         }
     }

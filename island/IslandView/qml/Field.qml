@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Core
+import Velmorix.IslandView
 
 // A one-line input on a lozenge, with a leading symbol. Return runs `submitted` and keeps the
 // focus in the field; with `auto` the field takes the focus once it is shown.
@@ -28,13 +29,13 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 16
-        color: Qt.rgba(1, 1, 1, 0.07)
+        color: Theme.surface
     }
 
     Symbol {
         id: glyph
         anchors.left: parent.left
-        anchors.leftMargin: 12
+        anchors.leftMargin: Theme.padding
         anchors.verticalCenter: parent.verticalCenter
         name: root.icon
         size: 12
@@ -44,13 +45,13 @@ Item {
     TextInput {
         id: input
         anchors.left: glyph.right
-        anchors.leftMargin: 8
+        anchors.leftMargin: Theme.spacing
         anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.rightMargin: Theme.padding
         anchors.verticalCenter: parent.verticalCenter
-        font.pixelSize: 13
+        font.pixelSize: Theme.textTitle
         color: "white"
-        selectionColor: Qt.rgba(1, 1, 1, 0.3)
+        selectionColor: Theme.selection
         clip: true
         Accessible.name: root.prompt
         onAccepted: {
@@ -64,7 +65,7 @@ Item {
             text: root.prompt
             textFormat: Text.PlainText
             font: input.font
-            color: Qt.rgba(1, 1, 1, 0.5)
+            color: Theme.placeholder
             elide: Text.ElideRight
         }
     }

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.IslandView
 
 // The glass material as X11 can draw it: there is no blur of what lies behind the window, so a
 // translucent tint with a fine light rim stands in.
@@ -21,7 +22,7 @@ Item {
         radius: root.radius
         shoulder: root.shoulder
         fillColor: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.5)
-        strokeColor: Qt.rgba(1, 1, 1, 0.14)
+        strokeColor: Theme.hairline
         strokeWidth: 0.5
     }
 }

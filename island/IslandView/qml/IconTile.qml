@@ -21,7 +21,7 @@ Item {
         objectName: "tileFill"
         anchors.fill: parent
         radius: 0.3 * root.size
-        color: Qt.rgba(1, 1, 1, root.lit ? 0.11 : 0.07)
+        color: root.lit ? Theme.surfaceLit : Theme.surface
     }
     Rectangle {
         anchors.fill: parent

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Core
+import Velmorix.IslandView
 
 // The capsule button every tab shares: 26 points high, as wide as its label; `on` draws it in the
 // palette's accent for a selected or primary action.
@@ -30,7 +31,7 @@ Item {
         objectName: "pillBackground"
         anchors.fill: parent
         radius: height / 2
-        color: root.on ? Palettes.current.accent : Qt.rgba(1, 1, 1, mouse.pressed ? 0.22 : 0.11)
+        color: root.on ? Palettes.current.accent : mouse.pressed ? Theme.surfacePressed : Theme.surfaceLit
     }
 
     Row {
@@ -52,7 +53,7 @@ Item {
             width: Math.min(implicitWidth, root.maximumWidth - 24 - (root.icon !== "" ? 17 : 0))
             text: root.text
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.textBody
             font.weight: Font.Medium
             color: root.on ? "black" : "white"
             elide: Text.ElideRight

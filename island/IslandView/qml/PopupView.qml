@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Core
 import Velmorix.Island
+import Velmorix.IslandView
 
 // A popup card under the notch: symbol, title, a one-line message and, while the card has a tap
 // action, its action button at the right.
@@ -40,7 +41,7 @@ Item {
 
         Column {
             anchors.left: glyph.right
-            anchors.leftMargin: 12
+            anchors.leftMargin: Theme.padding
             anchors.right: parent.right
             anchors.rightMargin: root.tappable ? 70 : 0
             anchors.verticalCenter: parent.verticalCenter
@@ -50,7 +51,7 @@ Item {
                 width: parent.width
                 text: root.popup.title
                 textFormat: Text.PlainText
-                font.pixelSize: 13
+                font.pixelSize: Theme.textTitle
                 font.weight: Font.DemiBold
                 color: "white"
                 elide: Text.ElideRight
@@ -61,8 +62,8 @@ Item {
                 width: parent.width
                 text: root.popup.text
                 textFormat: Text.PlainText
-                font.pixelSize: 12
-                color: Qt.rgba(1, 1, 1, 0.65)
+                font.pixelSize: Theme.textBody
+                color: Theme.subtitle
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }

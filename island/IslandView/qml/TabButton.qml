@@ -24,7 +24,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: Qt.rgba(1, 1, 1, root.lifted ? 0.16 : 0.07)
+        color: root.lifted ? Theme.surfaceLifted : Theme.surface
         opacity: !root.on && (root.over || root.lifted) ? 1 : 0
         Behavior on opacity { EaseOut {} }
     }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
+import Velmorix.IslandView
 
 // A tooltip in the island's dark look, for a control inside the island: it stays inside the
 // island's outline (above the control, or below it where there is no room above, moved in from
@@ -87,7 +88,7 @@ T.ToolTip {
         text: tip.text
         textFormat: Text.PlainText
         color: "white"
-        font.pixelSize: 11
+        font.pixelSize: Theme.textSmall
         wrapMode: Text.Wrap
     }
     background: Rectangle {
@@ -95,6 +96,6 @@ T.ToolTip {
         color: Qt.rgba(0.12, 0.12, 0.14, 0.96)
         radius: 6
         border.width: 0.5
-        border.color: Qt.rgba(1, 1, 1, 0.14)
+        border.color: Theme.hairline
     }
 }
