@@ -86,20 +86,6 @@ bool readAll(int fd, QByteArray &bytes) {
     }
 }
 
-/// Writes every byte; false with errno set on failure.
-bool writeAll(int fd, const QByteArray &bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 /// Flushes to the disk; a file that cannot be synced (not a disk file) counts as flushed.
 bool flush(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 

@@ -77,6 +77,8 @@ int makeFolders(const QByteArray &path) {
     return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
+} // namespace
+
 bool writeAll(int fd, const QByteArray &bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -89,8 +91,6 @@ bool writeAll(int fd, const QByteArray &bytes) {
     }
     return true;
 }
-
-} // namespace
 
 bool makeOwnFolder(const QString &path, FolderLink links, QString *failure) {
     const QByteArray name = QFile::encodeName(path);

@@ -27,6 +27,9 @@ bool makeOwnFolder(const QString &path, FolderLink links = FolderLink::follow, Q
 /// file stays as it was, the temporary file is removed, and the reason goes to `failure`.
 bool writeOwnerOnly(const QString &path, const QByteArray &bytes, QString *failure = nullptr);
 
+/// Writes every byte to `fd`, going on after interrupted writes; false with errno set on failure.
+bool writeAll(int fd, const QByteArray &bytes);
+
 /// Creates one of our temporary files for `name` in the open folder `dir`, as `writeOwnerOnly`
 /// does: named as isOwnTemporaryName says, 0600 and never through a link. Returns its
 /// descriptor and puts its name in `temporary`, or returns -1 with errno set.

@@ -48,6 +48,38 @@ std::unique_ptr<HookClient> sendAtOnce(const QByteArray &bytes, const QString &p
     client->send(bytes);
     return client;
 }
+/// Uses up the process's file descriptors but one, under a soft limit lowered to just above what
+/// is open; `release` (or the end of its scope) gives them back and restores the limit.
+class DescriptorsUsedUp {
+public:
+    DescriptorsUsedUp() {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit low = m_saved;
+        low.rlim_cur = rlim_t(QDir(u"/proc/self/fd"_s).entryList(QDir::Files | QDir::System).size() + 16);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_filler.push_back(fd);
+        m_full = errno == EMFILE;
+        ::close(m_filler.back()); // room for one more
+        m_filler.pop_back();
+    }
+    ~DescriptorsUsedUp() { release(); }
+    DescriptorsUsedUp(const DescriptorsUsedUp &) = delete;
+    DescriptorsUsedUp &operator=(const DescriptorsUsedUp &) = delete;
+    [[nodiscard]] bool full() const { return m_full; }
+    void release() {
+        for (int fd : m_filler)
+            ::close(fd);
+        m_filler.clear();
+        ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+
+private:
+    rlimit m_saved{};
+    std::vector<int> m_filler;
+    bool m_full = false;
+};
+
 } // namespace
 
 class TestHookServer : public QObject {
@@ -597,17 +629,8 @@ private Q_SLOTS:
         auto waiting = std::make_unique<HookClient>();
         QTRY_COMPARE(server.waitingCount(), 1);
 
-        rlimit saved{};
-        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-        rlimit low = saved;
-        low.rlim_cur = rlim_t(QDir(u"/proc/self/fd"_s).entryList(QDir::Files | QDir::System).size() + 16);
-        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
-        std::vector<int> filler;
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-            filler.push_back(fd);
-        QVERIFY(errno == EMFILE);
-        ::close(filler.back()); // room for the client's end, none for the server's
-        filler.pop_back();
+        DescriptorsUsedUp used; // room for the client's end, none for the server's
+        QVERIFY(used.full());
 
         auto hook = sendAtOnce(hookRequest(key, "{}"));
         QVERIFY(hook->socket.state() == QLocalSocket::ConnectedState);
@@ -620,31 +643,16 @@ private Q_SLOTS:
         QVERIFY(server.accepting());
         m_held[0].reply(std::nullopt);
         QTRY_COMPARE(hook->received, HookServer::replyBytes(200));
-
-        for (int fd : filler)
-            ::close(fd);
-        ::setrlimit(RLIMIT_NOFILE, &saved);
     }
 
     void acceptingResumesAfterASecondAnyway() {
         HookServer server;
         startServer(server);
-        rlimit saved{};
-        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-        rlimit low = saved;
-        low.rlim_cur = rlim_t(QDir(u"/proc/self/fd"_s).entryList(QDir::Files | QDir::System).size() + 16);
-        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
-        std::vector<int> filler;
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-            filler.push_back(fd);
-        ::close(filler.back());
-        filler.pop_back();
+        DescriptorsUsedUp used;
         auto hook = sendAtOnce(hookRequest(key, "{}"));
         QTRY_VERIFY(!server.accepting());
         // Descriptors freed elsewhere in the process are noticed too.
-        for (int fd : filler)
-            ::close(fd);
-        ::setrlimit(RLIMIT_NOFILE, &saved);
+        used.release();
         QTest::qWait(50);
         QVERIFY(m_held.isEmpty());
         platform::fake().clock.advance(1.0);
