@@ -1,11 +1,11 @@
-#include "hotkey.h"
+#include "app/hotkey.h"
 
-#include "appdelegate.h"
-#include "assistant.h"
-#include "islandcontroller.h"
-#include "prefs.h"
-#include "screentext.h"
-#include "termcenter.h"
+#include "agents/Terminals/termcenter.h"
+#include "app/appdelegate.h"
+#include "app/core/prefs.h"
+#include "assistant/assistant.h"
+#include "island/Island/islandcontroller.h"
+#include "tools/Extras/screentext.h"
 
 #include "platform/hotkeys.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The six system-wide key combinations of the island.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

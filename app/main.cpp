@@ -1,6 +1,6 @@
 // Velmorix: the island at the top of the screen.
-#include "appdelegate.h"
-#include "language.h"
+#include "app/appdelegate.h"
+#include "app/core/language.h"
 #include "platform/linux/linuxplatform.h"
 
 #include <QtQml/QQmlApplicationEngine>

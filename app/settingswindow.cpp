@@ -1,4 +1,4 @@
-#include "settingswindow.h"
+#include "app/settingswindow.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QGuiApplication>

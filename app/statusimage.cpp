@@ -1,4 +1,4 @@
-#include "statusimage.h"
+#include "app/statusimage.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

@@ -1,4 +1,4 @@
-#include "assistant.h"
+#include "assistant/assistant.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,8 +3,8 @@
 // provider that answers.
 // stand-in: the voice and text assistant; always idle and silent.
 
-#include "rawvalue.h"
-#include "singleton.h"
+#include "app/core/rawvalue.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>

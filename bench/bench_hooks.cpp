@@ -9,9 +9,9 @@
 //    stays under 5 % of a core, and a hook is answered within a second.
 //
 // `bench_hooks --idle N PATH` is the helper that holds N idle connections to PATH.
-#include "agenthub.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Agents/hooks.h"
 #include "bench.h"
-#include "hooks.h"
 #include "platform/clock.h"
 #include "platform/fake/fakeplatform.h"
 #include "tests/support/waitforkey.h"

@@ -1,9 +1,9 @@
 // Text recognition through the library against the tesseract command on the same image, both on
 // one thread (OMP_THREAD_LIMIT=1). Ours keeps its engine between calls, as the app's worker does.
 #include "bench.h"
-#include "tests/support/textimage.h"
+#include "app/core/textrecognition.h"
 #include "platform/linux/linuxplatform.h"
-#include "textrecognition.h"
+#include "tests/support/textimage.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>

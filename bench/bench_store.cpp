@@ -1,6 +1,6 @@
 // Store load and save of 1,000 records against a bare JSON round trip of the same bytes.
 #include "bench.h"
-#include "json.h"
+#include "app/core/json.h"
 #include "platform/fake/fakeplatform.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,6 +1,6 @@
-#include "clipboardstore.h"
+#include "clipboard/clipboardstore.h"
 
-#include "prefs.h"
+#include "app/core/prefs.h"
 
 namespace velmorix {
 

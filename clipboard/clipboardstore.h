@@ -2,7 +2,7 @@
 // The clipboard history.
 // stand-in: the clipboard history; empty, follows the "clipboardOn" setting, polls nothing.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

@@ -1,4 +1,4 @@
-#include "shelfstore.h"
+#include "clipboard/shelfstore.h"
 
 namespace velmorix {
 

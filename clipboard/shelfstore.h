@@ -2,7 +2,7 @@
 // The shelf of parked files.
 // stand-in: the shelf; kept in memory only, never saved.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

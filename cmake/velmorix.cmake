@@ -31,7 +31,8 @@ function(velmorix_add_module)
     SOURCES ${M_SOURCES}
     QML_FILES ${M_QML_FILES}
     RESOURCES ${M_RESOURCES})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
+  # Includes name their module by its path from the top of the tree: "agents/Agents/agenthub.h".
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC velmorix_platform Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${M_LINKS})
   velmorix_warnings(${target})
   velmorix_record_sources(${M_SOURCES} ${M_QML_FILES})

@@ -13,13 +13,13 @@
 // notch on or off, P the next palette, Q quit.
 #include "agents/Agents/agenthub.h"
 #include "agents/Terminals/termcenter.h"
-#include "island.h"
-#include "language.h"
+#include "app/core/language.h"
+#include "app/core/palette.h"
+#include "app/core/prefs.h"
+#include "island/Island/island.h"
 #include "media/musiccenter.h"
 #include "organiser/countdowntimer.h"
-#include "palette.h"
 #include "platform/fake/fakeplatform.h"
-#include "prefs.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>

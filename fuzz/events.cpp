@@ -2,10 +2,10 @@
 // (as the hub reads one), as UTF-8 text and as UTF-16 text. No invisible or control character
 // (but tab and line feed) survives into a text that is shown.
 
-#include "eventjson.h"
+#include "agents/Agents/eventjson.h"
+#include "agents/Agents/hooktexts.h"
+#include "agents/Agents/jsondepth.h"
 #include "fuzzcheck.h"
-#include "hooktexts.h"
-#include "jsondepth.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

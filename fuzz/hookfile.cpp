@@ -8,9 +8,9 @@
 // as well as the key in the second merge, bit 2 wraps the file in 100,000 levels of lists.
 
 #include "fuzzcheck.h"
-#include "hookfiles.h"
-#include "hooks.h"
-#include "jsondepth.h"
+#include "agents/Agents/hookfiles.h"
+#include "agents/Agents/hooks.h"
+#include "agents/Agents/jsondepth.h"
 
 #include <QtCore/QByteArray>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // length from the other bits, so that the 16 KiB header limit is reached.
 
 #include "fuzzcheck.h"
-#include "hookwire.h"
+#include "agents/Agents/hookwire.h"
 
 #include <QtCore/QList>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // of the standard kinds, which loadJSON turns into a set-aside file.
 
 #include "fuzzcheck.h"
-#include "json.h"
+#include "app/core/json.h"
 
 #include <QtCore/QList>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // What a media player is playing.
 // stand-in: the media player reader; knows no player.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>

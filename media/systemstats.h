@@ -2,7 +2,7 @@
 // Processor, memory and battery statistics.
 // stand-in: the statistics sampler; empty histories, samples nothing.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

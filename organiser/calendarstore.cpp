@@ -1,7 +1,7 @@
-#include "calendarstore.h"
+#include "organiser/calendarstore.h"
 
-#include "language.h"
-#include "variantlist.h"
+#include "app/core/language.h"
+#include "app/core/variantlist.h"
 
 #include <QtCore/QCoreApplication>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The calendar's meetings and the one-shot timed reminders.
 // stand-in: the calendar; only the rules the island reads, no calendar read, no meeting announced.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

@@ -1,4 +1,4 @@
-#include "countdowntimer.h"
+#include "organiser/countdowntimer.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The countdown and focus timer.
 
+#include "app/core/singleton.h"
 #include "platform/clock.h"
-#include "singleton.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>

@@ -1,4 +1,4 @@
-#include "notesstore.h"
+#include "organiser/notesstore.h"
 
 namespace velmorix {
 

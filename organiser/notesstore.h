@@ -2,8 +2,8 @@
 // The notes.
 // stand-in: the notes store; an empty list, and a save at quit that writes nothing.
 
-#include "json.h"
-#include "singleton.h"
+#include "app/core/json.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

@@ -2,7 +2,7 @@
 // The desktop's accessibility settings that change how the island draws: less motion and less
 // transparency.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QObject>
 

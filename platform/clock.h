@@ -2,7 +2,7 @@
 // Time for every rule that depends on it: the wall clock, a monotonic clock and the timers that
 // fire on them. Tests install a fake clock and move time forward by hand instead of sleeping.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>

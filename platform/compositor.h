@@ -3,7 +3,7 @@
 // with what lies behind it, so soft shadows and smooth edges can be drawn around a shaped window;
 // without one they show black, and only the window's outline keeps the desktop visible.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QObject>
 

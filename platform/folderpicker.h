@@ -1,7 +1,7 @@
 #pragma once
 // Asking the user for a folder: a modal dialog in front of everything, opened on a given folder.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QString>
 #include <optional>

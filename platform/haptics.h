@@ -1,7 +1,7 @@
 #pragma once
 // Feedback the user can feel (a trackpad's tap). Linux desktops have none; the fake counts taps.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace velmorix::platform {
 

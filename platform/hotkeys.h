@@ -1,7 +1,7 @@
 #pragma once
 // System-wide key combinations: held for us while grabbed, whichever window has the focus.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QObject>
 #include <QtGui/QKeySequence>

@@ -3,7 +3,7 @@
 // on the main thread, within about two seconds, and a store that would need the user (a locked
 // keyring, a prompt) or takes too long answers "failed", never "missing".
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Text recognition of a bitmap image: the recognised lines in reading order.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

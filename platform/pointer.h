@@ -3,7 +3,7 @@
 // is under way. Positions are in the desktop's global coordinates of the windowing toolkit (the
 // screens' geometry uses the same), y growing downward.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointF>

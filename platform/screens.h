@@ -1,7 +1,7 @@
 #pragma once
 // The displays of the desktop, as the window system describes them (pixels, y growing downward).
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

@@ -2,7 +2,7 @@
 // Short notice sounds, named as the rest of the product names them ("Ping", "Glass", "Tink");
 // each backend maps the names to what its desktop has.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QString>
 

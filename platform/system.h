@@ -2,7 +2,7 @@
 // What the models ask of the desktop session itself: languages, region and which optional
 // integrations exist on this machine.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's tray: whether a host is there to show a status item in.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QtCore/QObject>
 

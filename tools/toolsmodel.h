@@ -2,7 +2,7 @@
 // The tools tab's file converter.
 // stand-in: the file converter; keeps the dropped files, converts nothing.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

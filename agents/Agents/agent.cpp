@@ -1,4 +1,4 @@
-#include "agent.h"
+#include "agents/Agents/agent.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rawvalue.h"
+#include "app/core/rawvalue.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

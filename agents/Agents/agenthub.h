@@ -3,12 +3,12 @@
 // server hands over; permission requests held open as approvals until the user answers them in
 // the island; the hook key; and the hook server, listening while an agent is linked.
 
-#include "agent.h"
-#include "hookkey.h"
-#include "hookserver.h"
-#include "hooktexts.h"
+#include "agents/Agents/agent.h"
+#include "agents/Agents/hookkey.h"
+#include "agents/Agents/hookserver.h"
+#include "agents/Agents/hooktexts.h"
+#include "app/core/singleton.h"
 #include "platform/clock.h"
-#include "singleton.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

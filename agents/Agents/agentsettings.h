@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setting.h"
+#include "app/core/setting.h"
 
 namespace velmorix::agentsettings {
 

@@ -1,7 +1,7 @@
-#include "copytoast.h"
+#include "agents/Agents/copytoast.h"
 
-#include "island.h"
-#include "islandcontroller.h"
+#include "island/Island/island.h"
+#include "island/Island/islandcontroller.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QClipboard>

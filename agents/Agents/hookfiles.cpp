@@ -1,7 +1,7 @@
-#include "hookfiles.h"
-#include "json.h"
-#include "jsondepth.h"
-#include "ownfiles.h"
+#include "agents/Agents/hookfiles.h"
+#include "agents/Agents/jsondepth.h"
+#include "app/core/json.h"
+#include "app/core/ownfiles.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

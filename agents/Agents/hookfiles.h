@@ -6,7 +6,7 @@
 //
 // The functions throw `Hooks::Error` (or one of its kinds); its description is ready for the user.
 
-#include "hooks.h"
+#include "agents/Agents/hooks.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -1,11 +1,11 @@
-#include "hookkey.h"
-#include "agentsettings.h"
+#include "agents/Agents/hookkey.h"
+#include "agents/Agents/agentsettings.h"
 
-#include "hooks.h"
-#include "json.h"
-#include "ownfiles.h"
+#include "agents/Agents/hooks.h"
+#include "app/core/json.h"
+#include "app/core/ownfiles.h"
+#include "app/core/prefs.h"
 #include "platform/keyring.h"
-#include "prefs.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>

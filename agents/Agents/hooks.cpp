@@ -1,4 +1,4 @@
-#include "hooks.h"
+#include "agents/Agents/hooks.h"
 
 #include <QtCore/QCoreApplication>
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 // permission request. The settings-file functions and the event texts live in their own
 // headers, in the same namespace.
 
-#include "agent.h"
+#include "agents/Agents/agent.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

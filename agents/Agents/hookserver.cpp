@@ -1,6 +1,6 @@
-#include "hookserver.h"
-#include "hooks.h"
-#include "hookwire.h"
+#include "agents/Agents/hookserver.h"
+#include "agents/Agents/hooks.h"
+#include "agents/Agents/hookwire.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

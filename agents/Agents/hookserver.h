@@ -3,8 +3,8 @@
 // only the user can enter: one request per connection, checked here, handed to the hub with a
 // one-shot reply action, and closed one second after its reply.
 
-#include "agent.h"
-#include "hookwire.h"
+#include "agents/Agents/agent.h"
+#include "agents/Agents/hookwire.h"
 #include "platform/clock.h"
 
 #include <QtCore/QByteArray>

@@ -1,5 +1,5 @@
-#include "hooktexts.h"
-#include "eventjson.h"
+#include "agents/Agents/hooktexts.h"
+#include "agents/Agents/eventjson.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QTextBoundaryFinder>

@@ -1,4 +1,4 @@
-#include "hookwire.h"
+#include "agents/Agents/hookwire.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QStringList>

@@ -2,7 +2,7 @@
 // The wire format of the hook server: one HTTP request read from the bytes a connection has sent
 // so far, and the reply to it. Pure functions on bytes, so that they can be checked on any input.
 
-#include "agent.h"
+#include "agents/Agents/agent.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -1,11 +1,11 @@
-#include "linking.h"
-#include "agentsettings.h"
+#include "agents/Agents/linking.h"
+#include "agents/Agents/agentsettings.h"
 
-#include "agenthub.h"
-#include "hookfiles.h"
-#include "islandcontroller.h"
-#include "prefs.h"
-#include "tab.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Agents/hookfiles.h"
+#include "app/core/prefs.h"
+#include "app/core/tab.h"
+#include "island/Island/islandcontroller.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

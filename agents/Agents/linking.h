@@ -2,7 +2,7 @@
 // The pieces of linking an agent that need no hub: where its folder is, the dialog that asks for
 // it, which folders count as the agent's, the setup prompt, and the folder kept for unlinking.
 
-#include "agent.h"
+#include "agents/Agents/agent.h"
 #include "platform/folderpicker.h"
 
 #include <QtCore/QString>

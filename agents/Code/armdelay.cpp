@@ -1,4 +1,4 @@
-#include "armdelay.h"
+#include "agents/Code/armdelay.h"
 
 namespace velmorix {
 

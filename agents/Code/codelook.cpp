@@ -1,12 +1,12 @@
-#include "codelook.h"
-#include "sessionrows.h"
+#include "agents/Code/codelook.h"
+#include "agents/Code/sessionrows.h"
 
 #include <QtQml/QJSEngine>
 
-#include "agent.h"
-#include "agenthub.h"
-#include "hooktexts.h"
-#include "termcenter.h"
+#include "agents/Agents/agent.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Agents/hooktexts.h"
+#include "agents/Terminals/termcenter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>

@@ -2,7 +2,7 @@
 // What the code tab's pages share: their four colours and the texts they build from the hub's
 // records (approval titles, the long-text note, "N more", a session's age).
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>

@@ -2,7 +2,7 @@
 // Speaking into a prompt.
 // stand-in: dictation into the code tab's prompt; never on, hears nothing.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,7 @@
-#include "sessionrows.h"
+#include "agents/Code/sessionrows.h"
 
-#include "agenthub.h"
-#include "codelook.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Code/codelook.h"
 
 #include <utility>
 

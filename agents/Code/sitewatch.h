@@ -2,7 +2,7 @@
 // The watcher of local web servers.
 // stand-in: the code tab's list of local sites; stopped, knocks on no port.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

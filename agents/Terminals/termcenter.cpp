@@ -1,6 +1,6 @@
-#include "termcenter.h"
+#include "agents/Terminals/termcenter.h"
 
-#include "variantlist.h"
+#include "app/core/variantlist.h"
 
 #include <QtCore/QStandardPaths>
 

@@ -3,7 +3,7 @@
 // user was not looking.
 // stand-in: the terminal tracker; polls no pane, lists no tab.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

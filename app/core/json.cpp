@@ -1,5 +1,5 @@
-#include "json.h"
-#include "ownfiles.h"
+#include "app/core/json.h"
+#include "app/core/ownfiles.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

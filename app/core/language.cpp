@@ -1,8 +1,8 @@
-#include "language.h"
-#include "logging.h"
+#include "app/core/language.h"
+#include "app/core/logging.h"
 
+#include "app/core/prefs.h"
 #include "platform/system.h"
-#include "prefs.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>

@@ -1,4 +1,4 @@
-#include "logging.h"
+#include "app/core/logging.h"
 
 namespace velmorix {
 Q_LOGGING_CATEGORY(coreLog, "velmorix.core", QtWarningMsg)

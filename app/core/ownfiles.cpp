@@ -1,4 +1,4 @@
-#include "ownfiles.h"
+#include "app/core/ownfiles.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>

@@ -1,7 +1,7 @@
-#include "palette.h"
+#include "app/core/palette.h"
 
-#include "language.h"
-#include "prefs.h"
+#include "app/core/language.h"
+#include "app/core/prefs.h"
 
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

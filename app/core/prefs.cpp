@@ -1,4 +1,4 @@
-#include "prefs.h"
+#include "app/core/prefs.h"
 
 #include <algorithm>
 

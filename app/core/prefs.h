@@ -1,10 +1,10 @@
 #pragma once
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
-#include "tab.h"
+#include "app/core/tab.h"
 
-#include "setting.h"
+#include "app/core/setting.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QSet>

@@ -1,4 +1,4 @@
-#include "searchfold.h"
+#include "app/core/searchfold.h"
 
 namespace velmorix {
 

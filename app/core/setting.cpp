@@ -1,6 +1,6 @@
-#include "setting.h"
+#include "app/core/setting.h"
 
-#include "ownfiles.h"
+#include "app/core/ownfiles.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

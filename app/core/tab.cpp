@@ -1,4 +1,4 @@
-#include "tab.h"
+#include "app/core/tab.h"
 
 #include "platform/system.h"
 

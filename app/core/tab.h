@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rawvalue.h"
-#include "singleton.h"
+#include "app/core/rawvalue.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

@@ -1,6 +1,6 @@
-#include "textrecognition.h"
+#include "app/core/textrecognition.h"
 
-#include "language.h"
+#include "app/core/language.h"
 #include "platform/ocr.h"
 
 #include <QtConcurrent/QtConcurrentRun>

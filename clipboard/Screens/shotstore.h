@@ -2,7 +2,7 @@
 // The screenshot collector.
 // stand-in: the screenshot collector; stopped, watches no folder.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,4 @@
-#include "health.h"
+#include "health/Health/health.h"
 
 #include "platform/clock.h"
 

@@ -2,9 +2,9 @@
 // The health reminders.
 // stand-in: the health reminders; off and stopped, no nudge is timed.
 
-#include "json.h"
-#include "rawvalue.h"
-#include "singleton.h"
+#include "app/core/json.h"
+#include "app/core/rawvalue.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

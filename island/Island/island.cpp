@@ -1,14 +1,14 @@
-#include "island.h"
+#include "island/Island/island.h"
 
-#include "agenthub.h"
-#include "assistant.h"
-#include "calendarstore.h"
-#include "countdowntimer.h"
-#include "islandcontroller.h"
-#include "musiccenter.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Terminals/termcenter.h"
+#include "app/core/prefs.h"
+#include "assistant/assistant.h"
+#include "island/Island/islandcontroller.h"
+#include "media/musiccenter.h"
+#include "organiser/calendarstore.h"
+#include "organiser/countdowntimer.h"
 #include "platform/haptics.h"
-#include "prefs.h"
-#include "termcenter.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,11 +3,11 @@
 // popup, health card), the screen's geometry and the time of its clock; and what follows from
 // them: the closed island's sign, the island's size and its corner radius.
 
-#include "badge.h"
-#include "health.h"
+#include "app/core/singleton.h"
+#include "app/core/tab.h"
+#include "health/Health/health.h"
+#include "media/Signals/badge.h"
 #include "platform/clock.h"
-#include "singleton.h"
-#include "tab.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>

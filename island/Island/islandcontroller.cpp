@@ -1,14 +1,14 @@
-#include "islandcontroller.h"
+#include "island/Island/islandcontroller.h"
 
-#include "agenthub.h"
-#include "assistant.h"
-#include "calendarstore.h"
-#include "countdowntimer.h"
-#include "dictation.h"
-#include "island.h"
-#include "islandpanel.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Code/dictation.h"
+#include "app/core/prefs.h"
+#include "assistant/assistant.h"
+#include "island/Island/island.h"
+#include "island/Island/islandpanel.h"
+#include "organiser/calendarstore.h"
+#include "organiser/countdowntimer.h"
 #include "platform/compositor.h"
-#include "prefs.h"
 
 #include <QtCore/QTime>
 #include <QtCore/QTimeZone>

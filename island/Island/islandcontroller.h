@@ -3,13 +3,13 @@
 // the health card, runs the island's clock and turns pointer, key and scroll events into the
 // island's behaviour.
 
-#include "health.h"
-#include "islandevents.h"
-#include "placement.h"
+#include "app/core/singleton.h"
+#include "app/core/tab.h"
+#include "health/Health/health.h"
+#include "island/Island/islandevents.h"
+#include "island/Island/placement.h"
 #include "platform/clock.h"
 #include "platform/pointer.h"
-#include "singleton.h"
-#include "tab.h"
 
 #include <QtCore/QObject>
 #include <QtGui/QRegion>

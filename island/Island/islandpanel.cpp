@@ -1,8 +1,8 @@
-#include "islandpanel.h"
+#include "island/Island/islandpanel.h"
 
+#include "island/Island/swipereader.h"
 #include "platform/clock.h"
 #include "platform/screens.h"
-#include "swipereader.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>

@@ -5,7 +5,7 @@
 // springs, the outline follows what they draw, frame by frame. Built on the application's engine;
 // without an engine (logic tests) it keeps its state without a window.
 
-#include "islandevents.h"
+#include "island/Island/islandevents.h"
 #include "platform/clock.h"
 
 #include <QtCore/QObject>

@@ -1,6 +1,6 @@
-#include "notchshape.h"
+#include "island/Island/notchshape.h"
 
-#include "placement.h"
+#include "island/Island/placement.h"
 
 #include <QtGui/QPainter>
 

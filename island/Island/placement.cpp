@@ -1,4 +1,4 @@
-#include "placement.h"
+#include "island/Island/placement.h"
 
 #include <algorithm>
 

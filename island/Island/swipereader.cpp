@@ -1,4 +1,4 @@
-#include "swipereader.h"
+#include "island/Island/swipereader.h"
 
 namespace velmorix {
 

@@ -3,7 +3,7 @@
 // a gesture begins with the first event after a pause and ends after a short pause without
 // events.
 
-#include "islandevents.h"
+#include "island/Island/islandevents.h"
 #include "platform/clock.h"
 
 #include <QtCore/QObject>

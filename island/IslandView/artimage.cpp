@@ -1,6 +1,6 @@
-#include "artimage.h"
+#include "island/IslandView/artimage.h"
 
-#include "placement.h"
+#include "island/Island/placement.h"
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>

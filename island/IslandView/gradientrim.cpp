@@ -1,4 +1,4 @@
-#include "gradientrim.h"
+#include "island/IslandView/gradientrim.h"
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>

@@ -1,14 +1,14 @@
-#include "islandviews.h"
+#include "island/IslandView/islandviews.h"
 
+#include "app/core/language.h"
+#include "app/core/tab.h"
 #include "assistant/assistant.h"
 #include "clipboard/shelfstore.h"
-#include "island.h"
-#include "islandcontroller.h"
-#include "language.h"
+#include "island/Island/island.h"
+#include "island/Island/islandcontroller.h"
 #include "organiser/calendarstore.h"
 #include "organiser/countdowntimer.h"
 #include "platform/accessibility.h"
-#include "tab.h"
 #include "tools/toolsmodel.h"
 
 #include <QtCore/QFile>

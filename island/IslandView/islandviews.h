@@ -2,7 +2,7 @@
 // What the island's views ask of the rest of the system: which view fills each tab's slot (a tab
 // whose module has no view yet gets the empty state) and where files dropped on the island go.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

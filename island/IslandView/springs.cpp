@@ -1,4 +1,4 @@
-#include "springs.h"
+#include "island/IslandView/springs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "symbols.h"
+#include "island/IslandView/symbols.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>

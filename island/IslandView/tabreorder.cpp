@@ -1,7 +1,7 @@
-#include "tabreorder.h"
+#include "island/IslandView/tabreorder.h"
 
+#include "app/core/prefs.h"
 #include "platform/clock.h"
-#include "prefs.h"
 
 #include <limits>
 

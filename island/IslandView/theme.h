@@ -2,7 +2,7 @@
 // The island's design values, named by what they are for: the type scale, the spacing and the
 // white-on-glass shades. Views read them here instead of writing numbers.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QObject>
 #include <QtGui/QColor>

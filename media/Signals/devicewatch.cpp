@@ -1,6 +1,6 @@
-#include "devicewatch.h"
+#include "media/Signals/devicewatch.h"
 
-#include "prefs.h"
+#include "app/core/prefs.h"
 
 namespace velmorix {
 

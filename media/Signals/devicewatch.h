@@ -2,7 +2,7 @@
 // Bluetooth connect and disconnect notices.
 // stand-in: the Bluetooth device watcher; watches nothing.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

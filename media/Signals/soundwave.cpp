@@ -1,6 +1,6 @@
-#include "soundwave.h"
+#include "media/Signals/soundwave.h"
 
-#include "prefs.h"
+#include "app/core/prefs.h"
 
 namespace velmorix {
 

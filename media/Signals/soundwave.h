@@ -2,7 +2,7 @@
 // Level bars of the sound the computer plays.
 // stand-in: the sound output tap; gives no levels.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

@@ -2,7 +2,7 @@
 // Watches the output volume and the power source for the mute and battery badges.
 // stand-in: the volume and power watcher; watches nothing.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

@@ -2,7 +2,7 @@
 // Unread mail.
 // stand-in: the unread-mail reader; stopped, reads no mail folder.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

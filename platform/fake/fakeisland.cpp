@@ -1,4 +1,4 @@
-#include "fakeisland.h"
+#include "platform/fake/fakeisland.h"
 
 namespace velmorix::platform {
 

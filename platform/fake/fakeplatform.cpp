@@ -1,4 +1,4 @@
-#include "fakeplatform.h"
+#include "platform/fake/fakeplatform.h"
 
 #include <algorithm>
 

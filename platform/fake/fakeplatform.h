@@ -8,14 +8,14 @@
 // the island's window, screens and pointer
 #include "platform/fake/fakeisland.h"
 // text recognition, hot keys and the status item's tray
-#include "fakeglobalkeys.h"
-#include "fakeocr.h"
-#include "faketrayhost.h"
+#include "platform/fake/fakeglobalkeys.h"
+#include "platform/fake/fakeocr.h"
+#include "platform/fake/faketrayhost.h"
 // the keyring of the hook key, and the agents' sounds
 #include "platform/keyring.h"
 #include "platform/sounds.h"
 // the desktop's reduce-motion and transparency settings
-#include "fakeaccessibility.h"
+#include "platform/fake/fakeaccessibility.h"
 
 #include <QtCore/QStringList>
 #include <map>

@@ -1,4 +1,4 @@
-#include "desktopaccessibility.h"
+#include "platform/linux/desktopaccessibility.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>

@@ -1,4 +1,4 @@
-#include "linuxfolderpicker.h"
+#include "platform/linux/linuxfolderpicker.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

@@ -1,10 +1,10 @@
-#include "linuxisland.h"
+#include "platform/linux/linuxisland.h"
 
 #include "platform/haptics.h"
-#include "qtscreens.h"
-#include "x11compositor.h"
-#include "x11panelwindow.h"
-#include "x11pointer.h"
+#include "platform/linux/qtscreens.h"
+#include "platform/linux/x11compositor.h"
+#include "platform/linux/x11panelwindow.h"
+#include "platform/linux/x11pointer.h"
 
 namespace velmorix::platform {
 

@@ -1,19 +1,19 @@
-#include "linuxplatform.h"
+#include "platform/linux/linuxplatform.h"
 
-#include "linuxfolderpicker.h"
-#include "linuxsystem.h"
+#include "platform/linux/linuxfolderpicker.h"
+#include "platform/linux/linuxsystem.h"
 // the island's window, screens and pointer
-#include "linuxisland.h"
 #include "platform/clock.h"
+#include "platform/linux/linuxisland.h"
 // text recognition, hot keys and the status item's tray
-#include "linuxtrayhost.h"
-#include "tesseractrecognizer.h"
-#include "xcbglobalkeys.h"
+#include "platform/linux/linuxtrayhost.h"
+#include "platform/linux/tesseractrecognizer.h"
+#include "platform/linux/xcbglobalkeys.h"
 // the keyring of the hook key, and the agents' sounds
-#include "secretkeyring.h"
-#include "themesounds.h"
+#include "platform/linux/secretkeyring.h"
+#include "platform/linux/themesounds.h"
 // the desktop's reduce-motion and transparency settings
-#include "desktopaccessibility.h"
+#include "platform/linux/desktopaccessibility.h"
 
 namespace velmorix::platform {
 

@@ -1,4 +1,4 @@
-#include "linuxsystem.h"
+#include "platform/linux/linuxsystem.h"
 
 #include <QtCore/QLocale>
 

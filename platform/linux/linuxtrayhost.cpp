@@ -1,4 +1,4 @@
-#include "linuxtrayhost.h"
+#include "platform/linux/linuxtrayhost.h"
 
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>

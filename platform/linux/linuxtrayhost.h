@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/tray.h"
 
-#include "x11selectionowner.h"
+#include "platform/linux/x11selectionowner.h"
 
 namespace velmorix::platform {
 

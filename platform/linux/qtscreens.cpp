@@ -1,4 +1,4 @@
-#include "qtscreens.h"
+#include "platform/linux/qtscreens.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>

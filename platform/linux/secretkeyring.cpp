@@ -1,4 +1,4 @@
-#include "secretkeyring.h"
+#include "platform/linux/secretkeyring.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>

@@ -1,4 +1,4 @@
-#include "tesseractrecognizer.h"
+#include "platform/linux/tesseractrecognizer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

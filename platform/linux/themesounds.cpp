@@ -1,4 +1,4 @@
-#include "themesounds.h"
+#include "platform/linux/themesounds.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>

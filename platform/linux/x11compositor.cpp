@@ -1,4 +1,4 @@
-#include "x11compositor.h"
+#include "platform/linux/x11compositor.h"
 
 namespace velmorix::platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/compositor.h"
-#include "x11selectionowner.h"
+#include "platform/linux/x11selectionowner.h"
 
 namespace velmorix::platform {
 

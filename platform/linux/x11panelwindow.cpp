@@ -1,4 +1,4 @@
-#include "x11panelwindow.h"
+#include "platform/linux/x11panelwindow.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>

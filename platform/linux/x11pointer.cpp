@@ -1,4 +1,4 @@
-#include "x11pointer.h"
+#include "platform/linux/x11pointer.h"
 
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>

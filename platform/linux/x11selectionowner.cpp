@@ -1,4 +1,4 @@
-#include "x11selectionowner.h"
+#include "platform/linux/x11selectionowner.h"
 
 #include <cstdlib>
 #include <optional>

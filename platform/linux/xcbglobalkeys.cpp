@@ -1,4 +1,4 @@
-#include "xcbglobalkeys.h"
+#include "platform/linux/xcbglobalkeys.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>

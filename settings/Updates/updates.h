@@ -2,7 +2,7 @@
 // The application's updates.
 // stand-in: the updater; never finds an update.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>

@@ -2,7 +2,7 @@
 // A raw client of the hook socket for the hook server tests: writes exactly the bytes it is
 // given and records what comes back and whether the server closed.
 
-#include "hooks.h"
+#include "agents/Agents/hooks.h"
 
 #include <QtCore/QObject>
 #include <QtNetwork/QLocalSocket>

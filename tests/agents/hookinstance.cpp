@@ -1,7 +1,7 @@
 // One more Velmorix for the tests, as far as the hooks go: links claude, which starts the hook
 // server, prints "listening" or the hub's error once it knows, and runs until its standard
 // input closes.
-#include "agenthub.h"
+#include "agents/Agents/agenthub.h"
 #include "platform/fake/fakeplatform.h"
 
 #include <QtCore/QSocketNotifier>

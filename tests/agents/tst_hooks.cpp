@@ -1,4 +1,4 @@
-#include "hooks.h"
+#include "agents/Agents/hooks.h"
 #include "testmain.h"
 
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "hookclient.h"
-#include "hooks.h"
-#include "hookserver.h"
+#include "agents/Agents/hooks.h"
+#include "agents/Agents/hookserver.h"
 #include "testmain.h"
 
 #include <QtCore/QDir>

@@ -1,7 +1,7 @@
-#include "copytoast.h"
-#include "hooks.h"
-#include "hooktexts.h"
-#include "island.h"
+#include "agents/Agents/copytoast.h"
+#include "agents/Agents/hooks.h"
+#include "agents/Agents/hooktexts.h"
+#include "island/Island/island.h"
 #include "testmain.h"
 
 #include <QtGui/QClipboard>

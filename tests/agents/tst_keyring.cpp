@@ -1,8 +1,8 @@
 // The Secret Service backend against a real gnome-keyring on a private session bus, and the
 // hub's hook key kept there.
-#include "agenthub.h"
-#include "hooks.h"
-#include "json.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Agents/hooks.h"
+#include "app/core/json.h"
 #include "keyringplatform.h"
 #include "platform/clock.h"
 #include "platform/fake/fakeplatform.h"

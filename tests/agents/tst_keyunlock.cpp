@@ -1,9 +1,9 @@
 // A keyring that is locked when Velmorix starts, unlocked later through the Secret Service's own
 // calls on a real gnome-keyring: the hook server comes up by itself and answers the real hook
 // command.
-#include "agenthub.h"
-#include "hooks.h"
-#include "json.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Agents/hooks.h"
+#include "app/core/json.h"
 #include "keyringplatform.h"
 #include "testmain.h"
 #include "waitforkey.h"

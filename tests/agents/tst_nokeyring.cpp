@@ -1,8 +1,8 @@
 // A session bus without any Secret Service: the backend says so, and the hub keeps its key in
 // the owner-only file instead.
-#include "agenthub.h"
-#include "hooks.h"
-#include "json.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Agents/hooks.h"
+#include "app/core/json.h"
 #include "keyringplatform.h"
 #include "platform/clock.h"
 #include "platform/fake/fakeplatform.h"

@@ -1,12 +1,12 @@
 // The hook command line as the agents run it (bash -c for claude, sh -lc for codex), posting
 // sample events with the real curl over the hook socket to the real hook server and hub.
-#include "agenthub.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Agents/hookfiles.h"
+#include "agents/Agents/hooks.h"
+#include "app/core/json.h"
+#include "app/core/prefs.h"
 #include "hookclient.h"
-#include "hookfiles.h"
-#include "hooks.h"
-#include "island.h"
-#include "json.h"
-#include "prefs.h"
+#include "island/Island/island.h"
 #include "testmain.h"
 #include "waitforkey.h"
 

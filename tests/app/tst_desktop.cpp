@@ -5,19 +5,19 @@
 // Velmorix and ends.
 #include "testmain.h"
 
-#include "appdelegate.h"
-#include "assistant.h"
-#include "hotkey.h"
-#include "island.h"
-#include "islandcontroller.h"
-#include "json.h"
+#include "app/appdelegate.h"
+#include "app/core/json.h"
+#include "app/core/prefs.h"
+#include "app/hotkey.h"
+#include "app/settingswindow.h"
+#include "assistant/assistant.h"
+#include "island/Island/island.h"
+#include "island/Island/islandcontroller.h"
 #include "platform/linux/linuxplatform.h"
-#include "prefs.h"
-#include "screentext.h"
-#include "settingswindow.h"
+#include "settings/Updates/updates.h"
 #include "startupsteps.h"
 #include "statusitems.h"
-#include "updates.h"
+#include "tools/Extras/screentext.h"
 
 #include <QtCore/QProcess>
 #include <QtQml/QQmlEngine>

@@ -4,10 +4,10 @@
 #include "testmain.h"
 #include "textimage.h"
 
-#include "language.h"
+#include "app/core/language.h"
+#include "app/core/prefs.h"
+#include "app/core/textrecognition.h"
 #include "platform/linux/linuxplatform.h"
-#include "prefs.h"
-#include "textrecognition.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QThread>

@@ -4,20 +4,20 @@
 // What has nothing behind it yet keeps its menu row, disabled, and takes no key from the desktop.
 #include "testmain.h"
 
-#include "appdelegate.h"
-#include "assistant.h"
-#include "hotkey.h"
-#include "island.h"
-#include "islandcontroller.h"
-#include "json.h"
-#include "mainmenu.h"
-#include "prefs.h"
-#include "screentext.h"
-#include "settingswindow.h"
+#include "agents/Terminals/termcenter.h"
+#include "app/appdelegate.h"
+#include "app/core/json.h"
+#include "app/core/prefs.h"
+#include "app/hotkey.h"
+#include "app/mainmenu.h"
+#include "app/settingswindow.h"
+#include "app/statusimage.h"
+#include "assistant/assistant.h"
+#include "island/Island/island.h"
+#include "island/Island/islandcontroller.h"
+#include "settings/Updates/updates.h"
 #include "startupsteps.h"
-#include "statusimage.h"
-#include "termcenter.h"
-#include "updates.h"
+#include "tools/Extras/screentext.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

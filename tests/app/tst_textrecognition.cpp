@@ -3,9 +3,9 @@
 // reaches the caller, said in the interface language.
 #include "testmain.h"
 
-#include "language.h"
-#include "prefs.h"
-#include "textrecognition.h"
+#include "app/core/language.h"
+#include "app/core/prefs.h"
+#include "app/core/textrecognition.h"
 
 using namespace velmorix;
 using namespace velmorix::platform;

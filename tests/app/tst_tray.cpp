@@ -5,11 +5,11 @@
 // process, at its first item.
 #include "testmain.h"
 
-#include "appdelegate.h"
+#include "app/appdelegate.h"
+#include "app/core/prefs.h"
 #include "platform/linux/linuxplatform.h"
 #include "platform/linux/linuxtrayhost.h"
 #include "platform/tray.h"
-#include "prefs.h"
 #include "statusitems.h"
 
 #include <QtCore/QProcess>

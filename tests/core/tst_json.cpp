@@ -1,6 +1,6 @@
-#include "json.h"
-#include "ownfiles.h"
-#include "searchfold.h"
+#include "app/core/json.h"
+#include "app/core/ownfiles.h"
+#include "app/core/searchfold.h"
 #include "testmain.h"
 
 #include <QtCore/QDir>

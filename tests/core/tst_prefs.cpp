@@ -1,5 +1,5 @@
-#include "language.h"
-#include "prefs.h"
+#include "app/core/language.h"
+#include "app/core/prefs.h"
 #include "testmain.h"
 
 #include <QtCore/QDir>

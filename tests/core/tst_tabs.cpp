@@ -1,7 +1,7 @@
-#include "language.h"
-#include "palette.h"
-#include "prefs.h"
-#include "tab.h"
+#include "app/core/language.h"
+#include "app/core/palette.h"
+#include "app/core/prefs.h"
+#include "app/core/tab.h"
 #include "testmain.h"
 
 #include <QtCore/QFile>

@@ -2,8 +2,8 @@
 // leftovers test of core.json. "writerhelper write PATH TEXT" stops once the bytes are written
 // and synced, says so on its output and waits for its kill; "writerhelper start" takes the data
 // folder into use, as every start does.
-#include "json.h"
-#include "ownfiles.h"
+#include "app/core/json.h"
+#include "app/core/ownfiles.h"
 
 #include <QtCore/QCoreApplication>
 #include <cstdio>

@@ -2,14 +2,14 @@
 // clock drive hover opening and closing, click-away, file drags, the island's keys, swipes,
 // health cards, the clock and the choice of screen.
 
-#include "assistant.h"
-#include "countdowntimer.h"
-#include "island.h"
-#include "islandcontroller.h"
-#include "islandpanel.h"
-#include "musiccenter.h"
-#include "prefs.h"
-#include "swipereader.h"
+#include "assistant/assistant.h"
+#include "app/core/prefs.h"
+#include "island/Island/island.h"
+#include "island/Island/islandcontroller.h"
+#include "island/Island/islandpanel.h"
+#include "island/Island/swipereader.h"
+#include "media/musiccenter.h"
+#include "organiser/countdowntimer.h"
 #include "testmain.h"
 
 #include <QtTest/QSignalSpy>

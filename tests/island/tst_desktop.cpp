@@ -2,14 +2,14 @@
 // shape, hover opening and closing driven by XTest motion (as from a mouse), a file drag from a
 // drag source of the test's own, and a click into another window, which keeps the focus.
 
-#include "island.h"
-#include "islandcontroller.h"
-#include "islandpanel.h"
+#include "island/Island/island.h"
+#include "island/Island/islandcontroller.h"
+#include "island/Island/islandpanel.h"
 #include "platform/linux/linuxplatform.h"
 #include "testmain.h"
 #include "xshape.h"
 
-#include "prefs.h"
+#include "app/core/prefs.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>

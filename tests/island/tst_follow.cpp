@@ -2,9 +2,9 @@
 // body, snaps with it when the desktop asks for less motion, and makes room for the shadow exactly
 // while a compositing manager runs.
 
-#include "island.h"
-#include "islandcontroller.h"
-#include "islandpanel.h"
+#include "island/Island/island.h"
+#include "island/Island/islandcontroller.h"
+#include "island/Island/islandpanel.h"
 #include "testmain.h"
 
 #include <QtQml/QQmlEngine>

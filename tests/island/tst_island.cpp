@@ -1,13 +1,13 @@
 // The island model: its sizes and radii in every state, the closed island's sign, tab switching,
 // and the lives of popups and badges on the fake clock.
 
-#include "assistant.h"
-#include "calendarstore.h"
-#include "countdowntimer.h"
-#include "island.h"
-#include "musiccenter.h"
-#include "prefs.h"
-#include "termcenter.h"
+#include "assistant/assistant.h"
+#include "agents/Terminals/termcenter.h"
+#include "app/core/prefs.h"
+#include "island/Island/island.h"
+#include "media/musiccenter.h"
+#include "organiser/calendarstore.h"
+#include "organiser/countdowntimer.h"
 #include "testmain.h"
 
 #include <QtTest/QSignalSpy>

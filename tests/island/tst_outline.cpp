@@ -5,9 +5,9 @@
 // again as soon as the closing spring has come to rest. A compositing manager that starts or exits
 // while the island runs is seen at once.
 
-#include "island.h"
-#include "islandcontroller.h"
-#include "islandpanel.h"
+#include "island/Island/island.h"
+#include "island/Island/islandcontroller.h"
+#include "island/Island/islandpanel.h"
 #include "platform/compositor.h"
 #include "platform/linux/linuxplatform.h"
 #include "testmain.h"

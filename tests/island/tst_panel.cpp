@@ -3,7 +3,7 @@
 // become swipe gestures, and the window loads the island's stand-in body while no root view is
 // built in.
 
-#include "islandpanel.h"
+#include "island/Island/islandpanel.h"
 #include "testmain.h"
 
 #include <QtGui/QKeyEvent>

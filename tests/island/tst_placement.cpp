@@ -1,7 +1,7 @@
 // The island's geometry on described screens: notch and menu bar, the panel's frame, the grown
 // island rectangle, the choice of screen, the conversion to X11 pixels and the outline.
 
-#include "placement.h"
+#include "island/Island/placement.h"
 #include "testmain.h"
 
 using namespace velmorix;

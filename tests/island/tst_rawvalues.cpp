@@ -1,11 +1,11 @@
 // The raw texts of the enumerations kept in files and read by the views and the hooks: every value
 // has the text it has always had, and only that text reads back as it.
 
-#include "agent.h"
-#include "assistant.h"
-#include "health.h"
-#include "island.h"
-#include "tab.h"
+#include "agents/Agents/agent.h"
+#include "app/core/tab.h"
+#include "assistant/assistant.h"
+#include "health/Health/health.h"
+#include "island/Island/island.h"
 #include "testmain.h"
 
 using namespace velmorix;

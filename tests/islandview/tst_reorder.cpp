@@ -1,7 +1,7 @@
 // The tab bar's press-and-drag reorder, on the fake clock: when a press lifts a tab, how the lifted
 // tab follows the pointer, when it swaps, what is stored, and which clicks still select.
-#include "prefs.h"
-#include "tabreorder.h"
+#include "app/core/prefs.h"
+#include "island/IslandView/tabreorder.h"
 #include "testmain.h"
 
 #include <QtTest/QSignalSpy>

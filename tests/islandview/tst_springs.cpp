@@ -1,6 +1,6 @@
 // The shared spring: a (response, damping fraction) pair drives Qt Quick's SpringAnimation so
 // that the motion is the damped spring those two numbers describe.
-#include "springs.h"
+#include "island/IslandView/springs.h"
 #include "testmain.h"
 
 #include <QtCore/QAnimationDriver>

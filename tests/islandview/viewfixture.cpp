@@ -2,15 +2,15 @@
 // as the QML singleton Fixture of the module Velmorix.ViewTest.
 #include "agents/Agents/agenthub.h"
 #include "agents/Terminals/termcenter.h"
+#include "app/core/prefs.h"
 #include "assistant/assistant.h"
 #include "clipboard/shelfstore.h"
-#include "island.h"
+#include "island/Island/island.h"
 #include "media/Signals/soundwave.h"
 #include "media/musiccenter.h"
 #include "organiser/calendarstore.h"
 #include "organiser/countdowntimer.h"
 #include "platform/fake/fakeplatform.h"
-#include "prefs.h"
 #include "settings/Updates/updates.h"
 #include "tools/toolsmodel.h"
 

@@ -2,9 +2,9 @@
 // What the linking and code-tab tests share: reading an agent's settings file, finding our hook
 // line in it, waiting for the hub's server, and finding items of a view.
 
-#include "agenthub.h"
-#include "hookfiles.h"
-#include "hooks.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Agents/hookfiles.h"
+#include "agents/Agents/hooks.h"
 #include "platform/fake/fakeplatform.h"
 #include "testmain.h"
 

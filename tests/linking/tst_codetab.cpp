@@ -1,13 +1,13 @@
 // The code tab as the user sees it: the approval card and the agents page, drawn offscreen on
 // the real hub, answered with the mouse.
-#include "agenthub.h"
-#include "codelook.h"
-#include "hooks.h"
-#include "island.h"
-#include "language.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Agents/hooks.h"
+#include "agents/Code/codelook.h"
+#include "agents/Code/sessionrows.h"
+#include "app/core/language.h"
+#include "app/core/prefs.h"
+#include "island/Island/island.h"
 #include "linkfixture.h"
-#include "prefs.h"
-#include "sessionrows.h"
 #include "testmain.h"
 #include "tools/Extras/screentext.h"
 

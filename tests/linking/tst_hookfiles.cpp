@@ -1,6 +1,6 @@
-#include "hookfiles.h"
-#include "language.h"
-#include "prefs.h"
+#include "agents/Agents/hookfiles.h"
+#include "app/core/language.h"
+#include "app/core/prefs.h"
 #include "testmain.h"
 
 #include <QtCore/QDir>

@@ -1,13 +1,13 @@
 // Linking claude on the desktop: the real folder dialog under Xvfb chooses ~/.claude, the hook
 // command written there runs in bash and waits for "Allow once" in the code tab, and unlinking
 // takes the entries out again.
-#include "agenthub.h"
-#include "hookfiles.h"
-#include "hooks.h"
-#include "language.h"
+#include "agents/Agents/agenthub.h"
+#include "agents/Agents/hookfiles.h"
+#include "agents/Agents/hooks.h"
+#include "app/core/language.h"
+#include "app/core/prefs.h"
 #include "linkfixture.h"
 #include "platform/linux/linuxfolderpicker.h"
-#include "prefs.h"
 #include "testmain.h"
 
 #include <QtCore/QDeadlineTimer>

@@ -1,7 +1,7 @@
-#include "hookfiles.h"
-#include "language.h"
-#include "linking.h"
-#include "prefs.h"
+#include "agents/Agents/hookfiles.h"
+#include "agents/Agents/linking.h"
+#include "app/core/language.h"
+#include "app/core/prefs.h"
 #include "testmain.h"
 
 #include <QtCore/QDir>

@@ -1,7 +1,7 @@
 // How an agent's settings file is written: replaced whole where a new file can take its place,
 // rewritten in place where it cannot, and never seen empty or cut by a reader or left so by a
 // kill. The readers, the killed writers and the writers of another account are forked children.
-#include "hookfiles.h"
+#include "agents/Agents/hookfiles.h"
 #include "testmain.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,12 +1,12 @@
 // The few real rules the neighbouring services already keep: meeting labels and picking, the
 // countdown's text and timer, the shelf's duplicates and the order of unseen terminal tabs.
 
-#include "calendarstore.h"
-#include "countdowntimer.h"
-#include "language.h"
-#include "prefs.h"
-#include "shelfstore.h"
-#include "termcenter.h"
+#include "organiser/calendarstore.h"
+#include "agents/Terminals/termcenter.h"
+#include "app/core/language.h"
+#include "app/core/prefs.h"
+#include "clipboard/shelfstore.h"
+#include "organiser/countdowntimer.h"
 #include "testmain.h"
 
 #include <QtTest/QSignalSpy>

@@ -2,7 +2,7 @@
 // The hook key for tests and benchmarks that may wait for it: runs an event loop of its own until
 // the keyring answers. The island itself never waits; it asks with `HookKey::load`.
 
-#include "hookkey.h"
+#include "agents/Agents/hookkey.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>

@@ -2,7 +2,7 @@
 // Text from a picked area of the screen.
 // stand-in: the screen-text grab; grabs nothing, its controls stay disabled.
 
-#include "singleton.h"
+#include "app/core/singleton.h"
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
