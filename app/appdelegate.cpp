@@ -1,4 +1,5 @@
 #include "app/appdelegate.h"
+#include "app/composition.h"
 
 #include "agents/Agents/agenthub.h"
 #include "agents/Code/sitewatch.h"
@@ -138,6 +139,10 @@ bool AppDelegate::startUp() {
     step(u"Language"_s);
     Language::instance().apply();
 
+    // The island answers the features' requests from the start; what it shows for each feature is
+    // registered once, here.
+    composeIsland();
+
     step(u"makeMainMenu"_s);
     m_mainMenu = std::make_unique<MainMenu>();
     qApp->installEventFilter(this); // Ctrl+Q also in windows that are not widgets (the island)
@@ -240,7 +245,7 @@ void AppDelegate::showWelcome() {
     popup.icon = u"hand.point.up.left.fill"_s;
     popup.title = tr("Velmorix lives up here");
     popup.text = tr("Move the pointer to the top to open it");
-    Island::instance().showPopup(popup, nullptr, 9);
+    islandRequests().showPopup(popup, nullptr, 9);
 }
 
 void AppDelegate::fillStatusMenu() {

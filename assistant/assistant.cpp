@@ -1,4 +1,5 @@
 #include "assistant/assistant.h"
+#include "island/Requests/islandrequests.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,14 @@ void Assistant::reset() {
     m_state = State::idle;
     m_level = 0;
     Q_EMIT changed();
+}
+
+void Assistant::provideToIsland() {
+    auto &requests = islandRequests();
+    const auto busy = [] { return instance().state() != State::idle; };
+    requests.provideSign(SignRule::assistant, [busy](const QDateTime &) { return busy(); });
+    requests.keepOpenOn(Tab::assistant, busy);
+    requests.follow(&instance(), &Assistant::changed);
 }
 
 } // namespace velmorix

@@ -1,4 +1,5 @@
 #include "clipboard/shelfstore.h"
+#include "island/Requests/islandrequests.h"
 
 namespace velmorix {
 
@@ -12,6 +13,14 @@ void ShelfStore::add(const QList<QUrl> &urls) {
     }
     if (added)
         Q_EMIT itemsChanged();
+}
+
+void ShelfStore::provideToIsland() {
+    // Files dropped on the island are parked, and the island shows them.
+    islandRequests().takeDrops(std::nullopt, [](const QList<QUrl> &files) {
+        instance().add(files);
+        islandRequests().open(Tab::shelf, false);
+    });
 }
 
 } // namespace velmorix

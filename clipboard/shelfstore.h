@@ -19,6 +19,8 @@ class ShelfStore : public QObject {
     Q_PROPERTY(int count READ count NOTIFY itemsChanged)
     VELMORIX_SINGLETON(ShelfStore)
 public:
+    /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
+    static void provideToIsland();
     /// The parked files, oldest first.
     [[nodiscard]] const QList<QUrl> &items() const { return m_items; }
     [[nodiscard]] int count() const { return int(m_items.size()); }

@@ -13,6 +13,7 @@
 // notch on or off, P the next palette, Q quit.
 #include "agents/Agents/agenthub.h"
 #include "agents/Terminals/termcenter.h"
+#include "app/composition.h"
 #include "app/core/language.h"
 #include "app/core/palette.h"
 #include "app/core/prefs.h"
@@ -223,6 +224,7 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"velmorix-demo"_s);
     auto &fakes = platform::installFake();
+    composeIsland();
 
     auto &prefs = Prefs::instance();
     prefs.setLanguage(options->turkish ? u"tr"_s : u"en"_s);

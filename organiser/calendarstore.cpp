@@ -1,4 +1,5 @@
 #include "organiser/calendarstore.h"
+#include "island/Requests/islandrequests.h"
 
 #include "app/core/language.h"
 #include "app/core/variantlist.h"
@@ -57,6 +58,16 @@ void CalendarStore::tick(const QDateTime &now) {
     // Meetings are not announced yet; the quarter-hour reload is all a tick does.
     if (now.time().minute() % 15 == 0)
         loadMeetings();
+}
+
+void CalendarStore::provideToIsland() {
+    auto &requests = islandRequests();
+    requests.provideSign(SignRule::meeting, [](const QDateTime &now) {
+        const auto meeting = instance().currentMeeting(now);
+        return meeting && meeting->shortLabel(now);
+    });
+    requests.onMinute([](const QDateTime &now) { instance().tick(now); });
+    requests.follow(&instance(), &CalendarStore::meetingsChanged);
 }
 
 } // namespace velmorix

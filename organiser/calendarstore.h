@@ -66,6 +66,8 @@ class CalendarStore : public QObject {
     Q_PROPERTY(QVariantList reminders READ reminderList NOTIFY remindersChanged)
     VELMORIX_SINGLETON(CalendarStore)
 public:
+    /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
+    static void provideToIsland();
     /// The meetings of the next day, earliest start first.
     [[nodiscard]] const QList<Meeting> &meetings() const { return m_meetings; }
     [[nodiscard]] const QList<Reminder> &reminders() const { return m_reminders; }

@@ -1,4 +1,5 @@
 #include "organiser/countdowntimer.h"
+#include "island/Requests/islandrequests.h"
 
 #include <cmath>
 
@@ -39,6 +40,14 @@ void CountdownTimer::finish() {
     // No break follows a focus countdown yet, and no end-of-countdown notice is shown.
     m_end.reset();
     Q_EMIT changed();
+}
+
+void CountdownTimer::provideToIsland() {
+    auto &requests = islandRequests();
+    requests.provideSign(SignRule::timer, [](const QDateTime &) { return instance().isRunning(); });
+    // The closed island's countdown shows its seconds.
+    requests.tickEverySecondWhile([] { return instance().isRunning(); });
+    requests.follow(&instance(), &CountdownTimer::changed);
 }
 
 } // namespace velmorix

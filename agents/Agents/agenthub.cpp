@@ -10,8 +10,7 @@
 #include "app/core/ownfiles.h"
 #include "app/core/prefs.h"
 #include "app/core/variantlist.h"
-#include "island/Island/island.h"
-#include "island/Island/islandcontroller.h"
+#include "island/Requests/islandrequests.h"
 #include "platform/keyring.h"
 #include "platform/sounds.h"
 
@@ -364,7 +363,7 @@ HookServer::CloseAction AgentHub::handleEvent(Agent agent, const QString &app, c
                              ? QCoreApplication::translate("AgentHub", "Wants you to check the plan")
                              : QCoreApplication::translate("AgentHub", "Is asking you a question");
             popup.color = QColor(255, 181, 71);
-            Island::instance().showPopup(
+            islandRequests().showPopup(
                 popup, [this, copy] { openTerminal(copy); }, 10);
             storeSession(copy);
             return noop;
@@ -385,9 +384,9 @@ HookServer::CloseAction AgentHub::handleEvent(Agent agent, const QString &app, c
         emitApprovals();
         if (m_sound)
             play(u"Ping"_s);
-        if (m_popOpen && !Island::instance().isOpen()) {
+        if (m_popOpen && !islandRequests().isOpen()) {
             m_opened = true;
-            IslandController::instance().open(Tab::code, false);
+            islandRequests().open(Tab::code, false);
         }
         storeSession(copy);
         QPointer<AgentHub> self(this);
@@ -421,14 +420,14 @@ void AgentHub::finishNotice(const AgentSession &copy, const QString &name) {
         play(u"Glass"_s);
     if (!copy.tty.isEmpty() && terms.term(copy.tty))
         terms.markUnseen(copy.tty);
-    if (Island::instance().isOpen())
+    if (islandRequests().isOpen())
         return;
     Popup popup;
     popup.icon = u"checkmark.circle.fill"_s;
     popup.title = QCoreApplication::translate("AgentHub", "%1: done").arg(name);
     popup.text = copy.detail.isEmpty() ? agents::displayName(copy.agent) : copy.detail;
     popup.color = QColor(110, 224, 122);
-    Island::instance().showPopup(
+    islandRequests().showPopup(
         popup, [this, copy] { openTerminal(copy); }, 8);
 }
 
@@ -479,7 +478,7 @@ void AgentHub::removeApproval(const QUuid &id, bool keepWaiting) {
     emitApprovals();
     if (m_approvals.isEmpty() && m_opened) {
         m_opened = false;
-        IslandController::instance().closeIfIdle();
+        islandRequests().closeIfIdle();
     }
 }
 
@@ -512,6 +511,15 @@ void AgentHub::openTerminal(const QString &sessionId) {
     for (const AgentSession &s : m_sessions)
         if (s.id == sessionId)
             return openTerminal(s);
+}
+
+void AgentHub::provideToIsland() {
+    auto &requests = islandRequests();
+    requests.provideSign(SignRule::agentsNeedUser, [](const QDateTime &) { return instance().needsAttention(); });
+    requests.provideSign(SignRule::agentsWorking, [](const QDateTime &) { return instance().workingCount() >= 1; });
+    // An approval waiting holds the island open on "code".
+    requests.keepOpenOn(Tab::code, [] { return instance().approvalCount() > 0; });
+    requests.follow(&instance(), &AgentHub::changed);
 }
 
 } // namespace velmorix

@@ -120,6 +120,8 @@ class AgentHub : public QObject {
     Q_PROPERTY(QVariant firstApproval READ firstApproval NOTIFY firstApprovalChanged)
     VELMORIX_SINGLETON(AgentHub)
 public:
+    /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
+    static void provideToIsland();
     [[nodiscard]] const QList<AgentSession> &sessions() const { return m_sessions; }
     [[nodiscard]] const QList<Approval> &approvals() const { return m_approvals; }
     [[nodiscard]] QVariantList sessionList() const;

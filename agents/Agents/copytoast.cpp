@@ -1,7 +1,6 @@
 #include "agents/Agents/copytoast.h"
 
-#include "island/Island/island.h"
-#include "island/Island/islandcontroller.h"
+#include "island/Requests/islandrequests.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QClipboard>
@@ -17,12 +16,12 @@ void copyWithToast(const QString &text, const std::optional<QString> &title) {
     clipboard->setText(text);
     if (!title)
         return;
-    IslandController::instance().close();
+    islandRequests().close();
     Popup popup;
     popup.icon = u"checkmark.circle.fill"_s;
     popup.title = *title;
     popup.text = QCoreApplication::translate("HookTexts", "Paste it with Ctrl+V");
-    Island::instance().showPopup(popup, nullptr, 2);
+    islandRequests().showPopup(popup, nullptr, 2);
 }
 
 } // namespace velmorix

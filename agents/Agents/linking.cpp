@@ -5,7 +5,7 @@
 #include "agents/Agents/hookfiles.h"
 #include "app/core/prefs.h"
 #include "app/core/tab.h"
-#include "island/Island/islandcontroller.h"
+#include "island/Requests/islandrequests.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -112,11 +112,11 @@ QString keyLostText() { return Hooks::KeyError().errorDescription(); }
 } // namespace
 
 std::optional<QString> AgentHub::pickFolder(Agent agent) {
-    IslandController::instance().close();
+    islandRequests().close();
     // The dialog would open somewhere else and tell the user to just press Connect there.
     if (!QFileInfo(linking::configFolder(agent)).isDir()) {
         setError(linking::noFolderYetText(agent));
-        IslandController::instance().open(Tab::code, false);
+        islandRequests().open(Tab::code, false);
         return std::nullopt;
     }
     const std::optional<QString> folder = platform::folderPicker().pick(linking::folderRequest(agent));
@@ -125,7 +125,7 @@ std::optional<QString> AgentHub::pickFolder(Agent agent) {
     if (linking::isAgentFolder(agent, *folder))
         return folder;
     setError(linking::wrongFolderText(agent));
-    IslandController::instance().open(Tab::code, false);
+    islandRequests().open(Tab::code, false);
     return std::nullopt;
 }
 
@@ -135,7 +135,7 @@ void AgentHub::connectAgent(Agent agent) {
     m_hookKey.load([this, agent](std::optional<QString> key) {
         if (!key) {
             setError(keyLostText());
-            IslandController::instance().open(Tab::code, false);
+            islandRequests().open(Tab::code, false);
             return;
         }
         const std::optional<QString> folder = pickFolder(agent);
@@ -149,7 +149,7 @@ void AgentHub::connectAgent(Agent agent) {
         } catch (const Hooks::Error &e) {
             setError(e.errorDescription());
         }
-        IslandController::instance().open(Tab::code, false);
+        islandRequests().open(Tab::code, false);
     });
 }
 

@@ -16,6 +16,8 @@ class Dictation : public QObject {
     Q_PROPERTY(bool on READ on NOTIFY onChanged)
     VELMORIX_SINGLETON(Dictation)
 public:
+    /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
+    static void provideToIsland();
     /// Dictation is listening.
     [[nodiscard]] bool on() const { return m_on; }
 

@@ -1,4 +1,5 @@
 #include "agents/Terminals/termcenter.h"
+#include "island/Requests/islandrequests.h"
 
 #include "app/core/variantlist.h"
 
@@ -44,6 +45,12 @@ void TermCenter::reschedule() {
         m_unseen.clear();
         Q_EMIT unseenChanged();
     }
+}
+
+void TermCenter::provideToIsland() {
+    auto &requests = islandRequests();
+    requests.provideSign(SignRule::terminalsUnseen, [](const QDateTime &) { return !instance().unseen().isEmpty(); });
+    requests.follow(&instance(), &TermCenter::unseenChanged);
 }
 
 } // namespace velmorix

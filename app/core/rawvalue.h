@@ -1,6 +1,8 @@
 #pragma once
 // Enumerations kept in files and read by the views and by peers under their raw text, which is the
-// enumerator's own name. Works for any enumeration declared with Q_ENUM or Q_ENUM_NS.
+// enumerator's own name with its first letter in lower case (QML sees an enumerator only when its
+// name begins in upper case: `Island.Music` reads "music"). Works for any enumeration declared
+// with Q_ENUM or Q_ENUM_NS.
 
 #include <QtCore/QLatin1String>
 #include <QtCore/QList>
@@ -12,10 +14,19 @@
 
 namespace velmorix {
 
-/// The value's raw text: its enumerator's name.
+namespace detail {
+[[nodiscard]] inline QString rawOf(const char *key) {
+    QString raw = QString::fromLatin1(key);
+    if (!raw.isEmpty())
+        raw[0] = raw[0].toLower();
+    return raw;
+}
+} // namespace detail
+
+/// The value's raw text.
 template <class E>
 [[nodiscard]] QString rawValue(E value) {
-    return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(int(value)));
+    return detail::rawOf(QMetaEnum::fromType<E>().valueToKey(int(value)));
 }
 
 template <class E>
@@ -33,7 +44,7 @@ template <class E>
 [[nodiscard]] std::optional<E> fromRaw(QStringView raw) {
     const QMetaEnum meta = QMetaEnum::fromType<E>();
     for (int i = 0; i < meta.keyCount(); ++i)
-        if (raw == QLatin1String(meta.key(i)))
+        if (raw == detail::rawOf(meta.key(i)))
             return E(meta.value(i));
     return std::nullopt;
 }

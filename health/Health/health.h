@@ -15,17 +15,6 @@
 
 namespace velmorix {
 
-namespace nudges {
-Q_NAMESPACE
-
-/// The health cards, in their natural order. The raw value of each is its name.
-enum class Nudge { ask, move, water, posture, eyes };
-Q_ENUM_NS(Nudge)
-
-} // namespace nudges
-
-using nudges::Nudge;
-
 /// One day's health counters. (No fields yet.)
 struct Day {
     bool operator==(const Day &) const = default;
@@ -55,6 +44,8 @@ class Health : public QObject {
     Q_PROPERTY(velmorix::Routine *routine READ routine NOTIFY routineChanged)
     VELMORIX_SINGLETON(Health)
 public:
+    /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
+    static void provideToIsland();
     [[nodiscard]] bool on() const { return m_on; }
     [[nodiscard]] const QList<Day> &days() const { return m_days; }
     /// When the days were last saved.

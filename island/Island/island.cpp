@@ -1,13 +1,7 @@
 #include "island/Island/island.h"
 
-#include "agents/Agents/agenthub.h"
-#include "agents/Terminals/termcenter.h"
 #include "app/core/prefs.h"
-#include "assistant/assistant.h"
 #include "island/Island/islandcontroller.h"
-#include "media/musiccenter.h"
-#include "organiser/calendarstore.h"
-#include "organiser/countdowntimer.h"
 #include "platform/haptics.h"
 
 #include <algorithm>
@@ -39,14 +33,8 @@ void Island::watchInputs() const {
     m_watching = true;
     auto *self = const_cast<Island *>(this);
     const auto changed = [self] { self->inputsChanged(); };
-    connect(&Assistant::instance(), &Assistant::changed, self, changed);
-    connect(&AgentHub::instance(), &AgentHub::changed, self, changed);
-    connect(&TermCenter::instance(), &TermCenter::unseenChanged, self, changed);
-    connect(&CalendarStore::instance(), &CalendarStore::meetingsChanged, self, changed);
-    connect(&CountdownTimer::instance(), &CountdownTimer::changed, self, changed);
-    connect(&MusicCenter::instance(), &MusicCenter::changed, self, changed);
+    connect(&islandRequests(), &IslandRequests::inputsChanged, self, changed);
     auto &prefs = Prefs::instance();
-    connect(&prefs, &Prefs::musicWingsChanged, self, changed);
     connect(&prefs, &Prefs::showClockChanged, self, changed);
     connect(&prefs, &Prefs::extraWidthChanged, self, changed);
     connect(&prefs, &Prefs::extraHeightChanged, self, changed);
@@ -139,24 +127,36 @@ void Island::setNow(const QDateTime &now) {
     inputsChanged(); // the meeting sign depends on the time
 }
 
+namespace {
+/// The sign each rule shows.
+Island::Activity signOf(SignRule rule) {
+    switch (rule) {
+    case SignRule::assistant:
+        return Island::Activity::Assistant;
+    case SignRule::badge:
+        return Island::Activity::Badge;
+    case SignRule::agentsNeedUser:
+    case SignRule::terminalsUnseen:
+    case SignRule::agentsWorking:
+        return Island::Activity::Agents;
+    case SignRule::meeting:
+        return Island::Activity::Meeting;
+    case SignRule::timer:
+        return Island::Activity::Timer;
+    case SignRule::music:
+        return Island::Activity::Music;
+    }
+    return Island::Activity::None;
+}
+} // namespace
+
 Island::Activity Island::activity() const {
     watchInputs();
-    if (Assistant::instance().state() != Assistant::State::idle)
-        return Activity::assistant;
-    if (m_badge)
-        return Activity::badge;
-    auto &hub = AgentHub::instance();
-    if (hub.needsAttention() || !TermCenter::instance().unseen().isEmpty())
-        return Activity::agents;
-    if (const auto meeting = CalendarStore::instance().currentMeeting(m_now); meeting && meeting->shortLabel(m_now))
-        return Activity::meeting;
-    if (CountdownTimer::instance().isRunning())
-        return Activity::timer;
-    if (hub.workingCount() >= 1)
-        return Activity::agents;
-    if (Prefs::instance().musicWings() && MusicCenter::instance().playing())
-        return Activity::music;
-    return Activity::none;
+    const auto &requests = islandRequests();
+    for (const SignRule rule : signs::priority)
+        if (rule == SignRule::badge ? m_badge.has_value() : requests.signHolds(rule, m_now))
+            return signOf(rule);
+    return Activity::None;
 }
 
 QSizeF Island::size() const {
@@ -174,24 +174,24 @@ QSizeF Island::size() const {
     const Activity sign = activity();
     double width = 0;
     switch (sign) {
-    case Activity::timer:
-    case Activity::meeting:
-    case Activity::badge:
+    case Activity::Timer:
+    case Activity::Meeting:
+    case Activity::Badge:
         width = notched ? nw + 124 : 150;
         break;
-    case Activity::music:
-    case Activity::assistant:
-    case Activity::agents:
+    case Activity::Music:
+    case Activity::Assistant:
+    case Activity::Agents:
         width = notched ? nw + 76 : 170;
         break;
-    case Activity::none:
+    case Activity::None:
         width = notched ? nw : (Prefs::instance().showClock() ? 148 : 90);
         break;
     }
     double height = 0;
     if (!notched)
         height = m_barHeight;
-    else if (sign == Activity::none)
+    else if (sign == Activity::None)
         height = nh;
     else if (nh < m_barHeight && m_barHeight <= nh + 6)
         height = m_barHeight;

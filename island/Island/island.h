@@ -5,8 +5,8 @@
 
 #include "app/core/singleton.h"
 #include "app/core/tab.h"
-#include "health/Health/health.h"
-#include "media/Signals/badge.h"
+#include "island/Requests/islandrequests.h"
+#include "island/Requests/notices.h"
 #include "platform/clock.h"
 
 #include <QtCore/QDateTime>
@@ -19,34 +19,6 @@
 #include <optional>
 
 namespace velmorix {
-
-/// One popup card under the notch.
-struct Popup {
-    Q_GADGET
-    QML_VALUE_TYPE(islandPopup)
-    Q_PROPERTY(QString icon MEMBER icon)
-    Q_PROPERTY(QString title MEMBER title)
-    Q_PROPERTY(QString text MEMBER text)
-    Q_PROPERTY(QColor color READ colorOrNone)
-    Q_PROPERTY(bool hasColor READ hasColor)
-    Q_PROPERTY(QString action READ actionOrEmpty)
-    Q_PROPERTY(bool hasAction READ hasAction)
-public:
-    /// The symbol's name.
-    QString icon;
-    QString title;
-    QString text;
-    /// The card's tint; none gives the card its default look.
-    std::optional<QColor> color;
-    /// The action button's label; none labels it "Go".
-    std::optional<QString> action;
-
-    [[nodiscard]] QColor colorOrNone() const { return color.value_or(QColor()); }
-    [[nodiscard]] bool hasColor() const { return color.has_value(); }
-    [[nodiscard]] QString actionOrEmpty() const { return action.value_or(QString()); }
-    [[nodiscard]] bool hasAction() const { return action.has_value(); }
-    bool operator==(const Popup &) const = default;
-};
 
 /// The spring a change is animated with: response in seconds and damping fraction. A response
 /// of 0 means the change is not animated.
@@ -87,7 +59,8 @@ class Island : public QObject {
     Q_PROPERTY(double barHeight READ barHeight NOTIFY screenChanged)
     Q_PROPERTY(bool dropping READ dropping NOTIFY droppingChanged)
     Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
-    Q_PROPERTY(QString activity READ activityName NOTIFY activityChanged)
+    Q_PROPERTY(velmorix::Island::Activity activity READ activity NOTIFY activityChanged)
+    Q_PROPERTY(bool hasNudge READ hasNudge NOTIFY nudgeChanged)
     Q_PROPERTY(QVariant size READ sizeValue NOTIFY sizeChanged)
     Q_PROPERTY(double closedHeight READ closedHeight NOTIFY sizeChanged)
     Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY sizeChanged)
@@ -103,8 +76,9 @@ class Island : public QObject {
     Q_PROPERTY(double nudgeDamping READ nudgeDamping NOTIFY nudgeChanged)
     VELMORIX_SINGLETON(Island)
 public:
-    /// The signs the closed island can show, in their natural order.
-    enum class Activity { none, music, timer, meeting, badge, assistant, agents };
+    /// The signs the closed island can show, in their natural order; their raw values are "none",
+    /// "music" and so on.
+    enum class Activity { None, Music, Timer, Meeting, Badge, Assistant, Agents };
     Q_ENUM(Activity)
 
     [[nodiscard]] bool isOpen() const { return m_open; }
@@ -125,6 +99,7 @@ public:
     [[nodiscard]] const std::function<void()> &popupGo() const { return m_popupGo; }
     [[nodiscard]] std::optional<Nudge> nudge() const { return m_nudge; }
     [[nodiscard]] QString nudgeName() const { return m_nudge ? rawValue(*m_nudge) : QString(); }
+    [[nodiscard]] bool hasNudge() const { return m_nudge.has_value(); }
     /// Sets or clears the health card.
     void setNudge(std::optional<Nudge> nudge, Spring spring);
     /// Clears the popup and its tap action with the given spring (opening, a health card).
@@ -200,8 +175,7 @@ Q_SIGNALS:
 
 private:
     Island();
-    /// Starts following the neighbours the sign depends on (on first use, so that no neighbour
-    /// is created while the island itself is being created).
+    /// Starts following what the sign and the size depend on (on first use).
     void watchInputs() const;
     /// Emits activityChanged / sizeChanged when a derived value moved.
     void inputsChanged();
@@ -227,7 +201,7 @@ private:
     Spring m_nudgeSpring = springs::none;
 
     mutable bool m_watching = false;
-    mutable Activity m_lastActivity = Activity::none;
+    mutable Activity m_lastActivity = Activity::None;
     mutable QSizeF m_lastSize;
     mutable double m_lastClosedHeight = 0;
     mutable double m_lastRadius = 0;

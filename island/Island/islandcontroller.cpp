@@ -1,13 +1,9 @@
 #include "island/Island/islandcontroller.h"
 
-#include "agents/Agents/agenthub.h"
-#include "agents/Code/dictation.h"
 #include "app/core/prefs.h"
-#include "assistant/assistant.h"
 #include "island/Island/island.h"
 #include "island/Island/islandpanel.h"
-#include "organiser/calendarstore.h"
-#include "organiser/countdowntimer.h"
+#include "island/Requests/islandrequests.h"
 #include "platform/compositor.h"
 
 #include <QtCore/QTime>
@@ -74,7 +70,7 @@ void IslandController::start(QQmlEngine *engine) {
     platform::pointer().start();
     connect(&platform::screens(), &platform::Screens::changed, this, &IslandController::screensChanged);
     connect(&Island::instance(), &Island::openChanged, this, &IslandController::armClock);
-    connect(&CountdownTimer::instance(), &CountdownTimer::changed, this, &IslandController::armClock);
+    connect(&islandRequests(), &IslandRequests::inputsChanged, this, &IslandController::armClock);
     armClock();
 }
 
@@ -150,20 +146,7 @@ bool IslandController::heldOpen() const {
     return pointerIn(14) || (focused() && editingText()) || keepOpen();
 }
 
-bool IslandController::keepOpen() const {
-    switch (Island::instance().tab()) {
-    case Tab::assistant:
-        return Assistant::instance().state() != Assistant::State::idle;
-    case Tab::code:
-        return AgentHub::instance().approvalCount() > 0 || Dictation::instance().on();
-    case Tab::health: {
-        const Routine *routine = Health::instance().routine();
-        return routine && !routine->paused();
-    }
-    default:
-        return false;
-    }
-}
+bool IslandController::keepOpen() const { return islandRequests().keepsOpen(Island::instance().tab()); }
 
 bool IslandController::focused() const { return m_panel && m_panel->hasFocus(); }
 
@@ -479,10 +462,10 @@ void IslandController::tick() {
     auto &island = Island::instance();
     const QDateTime now = platform::clock().now();
     if (minuteOf(now) == minuteOf(island.now())) {
-        if (island.isOpen() || CountdownTimer::instance().isRunning())
+        if (island.isOpen() || islandRequests().everySecond())
             island.setNow(now);
     } else {
-        CalendarStore::instance().tick(now);
+        islandRequests().minutePassed(now);
         island.setNow(now);
     }
     armClock();
@@ -491,7 +474,7 @@ void IslandController::tick() {
 void IslandController::armClock() {
     // Open, or with a countdown running, the views show seconds; closed, only the minute changes,
     // and the process sleeps until it does.
-    if (Island::instance().isOpen() || CountdownTimer::instance().isRunning()) {
+    if (Island::instance().isOpen() || islandRequests().everySecond()) {
         if (!m_clock.isActive() || m_clock.onWallClock())
             m_clock.start(1s, false, Qt::CoarseTimer);
         return;

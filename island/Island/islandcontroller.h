@@ -5,9 +5,9 @@
 
 #include "app/core/singleton.h"
 #include "app/core/tab.h"
-#include "health/Health/health.h"
 #include "island/Island/islandevents.h"
 #include "island/Island/placement.h"
+#include "island/Requests/notices.h"
 #include "platform/clock.h"
 #include "platform/pointer.h"
 

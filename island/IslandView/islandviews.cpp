@@ -3,13 +3,11 @@
 #include "app/core/language.h"
 #include "app/core/tab.h"
 #include "assistant/assistant.h"
-#include "clipboard/shelfstore.h"
 #include "island/Island/island.h"
-#include "island/Island/islandcontroller.h"
+#include "island/Requests/islandrequests.h"
 #include "organiser/calendarstore.h"
 #include "organiser/countdowntimer.h"
 #include "platform/accessibility.h"
-#include "tools/toolsmodel.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
@@ -173,13 +171,7 @@ bool IslandViews::acceptDrop(const QList<QUrl> &urls) {
     const QList<QUrl> files = views::fileUrls(urls);
     if (files.isEmpty())
         return false;
-    if (Island::instance().tab() == Tab::tools) {
-        ToolsModel::instance().load(files);
-        return true;
-    }
-    ShelfStore::instance().add(files);
-    IslandController::instance().open(Tab::shelf);
-    return true;
+    return islandRequests().drop(Island::instance().tab(), files);
 }
 
 Looks::Looks() { connect(&platform::accessibility(), &platform::Accessibility::changed, this, &Looks::changed); }

@@ -4,6 +4,7 @@
 #include "app/core/language.h"
 #include "app/core/prefs.h"
 #include "island/Island/island.h"
+#include "island/Island/islandside.h"
 #include "testmain.h"
 #include "waitforkey.h"
 
@@ -76,6 +77,7 @@ class TestAgentHub : public QObject {
 private Q_SLOTS:
     void init() {
         platform::fake().reset();
+        installIsland(); // the hub's notices and openings reach the island
         QFile::remove(openSettingsFile()->fileName());
         QFile::remove(appSupportFolder() + u"/hook-key"_s);
         Prefs::instance().reload();

@@ -2,6 +2,7 @@
 #include "agents/Agents/hooks.h"
 #include "agents/Agents/hooktexts.h"
 #include "island/Island/island.h"
+#include "island/Island/islandside.h"
 #include "testmain.h"
 
 #include <QtGui/QClipboard>
@@ -21,7 +22,10 @@ class TestHookTexts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { platform::fake().reset(); }
+    void init() {
+        platform::fake().reset();
+        installIsland(); // the copy toast shows on the island
+    }
 
     void escapeInvisibles_data() {
         QTest::addColumn<QString>("text");

@@ -7,6 +7,7 @@
 #include "app/core/prefs.h"
 #include "hookclient.h"
 #include "island/Island/island.h"
+#include "island/Island/islandside.h"
 #include "testmain.h"
 #include "waitforkey.h"
 
@@ -164,6 +165,7 @@ class TestRealClient : public QObject {
 private Q_SLOTS:
     void init() {
         platform::fake().reset();
+        installIsland(); // the hub's notices and openings reach the island
         QFile::remove(openSettingsFile()->fileName());
         Prefs::instance().reload();
         auto &hub = AgentHub::instance();

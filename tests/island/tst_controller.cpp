@@ -2,6 +2,7 @@
 // clock drive hover opening and closing, click-away, file drags, the island's keys, swipes,
 // health cards, the clock and the choice of screen.
 
+#include "app/composition.h"
 #include "assistant/assistant.h"
 #include "app/core/prefs.h"
 #include "island/Island/island.h"
@@ -41,6 +42,7 @@ class TestController : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         fake().reset();
+        composeIsland();
         controller().start(nullptr);
         QVERIFY(pointer().started);
     }

@@ -1,6 +1,7 @@
 // The island model: its sizes and radii in every state, the closed island's sign, tab switching,
 // and the lives of popups and badges on the fake clock.
 
+#include "app/composition.h"
 #include "assistant/assistant.h"
 #include "agents/Terminals/termcenter.h"
 #include "app/core/prefs.h"
@@ -91,6 +92,7 @@ class TestIsland : public QObject {
 private Q_SLOTS:
     void init() {
         fake().reset();
+        composeIsland();
         resetNeighbours();
     }
 

@@ -2,6 +2,7 @@
 // as the QML singleton Fixture of the module Velmorix.ViewTest.
 #include "agents/Agents/agenthub.h"
 #include "agents/Terminals/termcenter.h"
+#include "app/composition.h"
 #include "app/core/prefs.h"
 #include "assistant/assistant.h"
 #include "clipboard/shelfstore.h"
@@ -29,6 +30,7 @@ class Fixture : public QObject {
     Q_PROPERTY(int taps MEMBER m_taps NOTIFY tapped)
     Q_PROPERTY(bool tapSawPopup MEMBER m_tapSawPopup NOTIFY tapped)
 public:
+    Fixture() { composeIsland(); }
     /// Everything back to a closed island on a screen without a notch, with nothing to show.
     Q_INVOKABLE void reset() {
         auto &island = Island::instance();

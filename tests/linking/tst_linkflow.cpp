@@ -9,6 +9,7 @@
 #include "app/core/prefs.h"
 #include "island/Island/island.h"
 #include "island/Island/islandcontroller.h"
+#include "island/Island/islandside.h"
 #include "linkfixture.h"
 #include "testmain.h"
 #include "waitforkey.h"
@@ -77,7 +78,10 @@ class TestLinkFlow : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { Language::instance().apply(); }
+    void initTestCase() {
+        installIsland(); // the hub opens the island on "code"
+        Language::instance().apply();
+    }
 
     void init() {
         platform::fake().reset();

@@ -12,7 +12,7 @@ Item {
     id: root
 
     property bool still: Looks.still
-    readonly property string activity: Island.activity
+    readonly property int activity: Island.activity
     readonly property bool notched: Island.notch.width > 0
     readonly property color accent: Palettes.current.accent
 
@@ -20,7 +20,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: Theme.signMargin
         anchors.rightMargin: Theme.signMargin
-        visible: root.activity === "assistant"
+        visible: root.activity === Island.Assistant
         still: root.still
     }
 
@@ -28,7 +28,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: Theme.signMargin
         anchors.rightMargin: Theme.signMargin
-        visible: root.activity === "agents"
+        visible: root.activity === Island.Agents
         still: root.still
     }
 
@@ -38,7 +38,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: Theme.signMargin
         anchors.rightMargin: Theme.signMargin
-        visible: root.activity === "badge" && Island.hasBadge
+        visible: root.activity === Island.Badge && Island.hasBadge
 
         Symbol {
             anchors.left: parent.left
@@ -86,7 +86,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: Theme.signMargin
         anchors.rightMargin: Theme.signMargin
-        visible: root.activity === "timer"
+        visible: root.activity === Island.Timer
 
         Symbol {
             anchors.left: parent.left
@@ -114,7 +114,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: Theme.signMargin
         anchors.rightMargin: Theme.signMargin
-        visible: root.activity === "meeting"
+        visible: root.activity === Island.Meeting
         readonly property var sign: visible ? IslandViews.meetingSign(Island.now) : ({ icon: "calendar", label: "" })
 
         Symbol {
@@ -141,7 +141,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: Theme.signMargin
         anchors.rightMargin: Theme.signMargin
-        visible: root.activity === "music"
+        visible: root.activity === Island.Music
 
         Cover {
             id: cover
@@ -180,7 +180,7 @@ Item {
         objectName: "clock"
         anchors.centerIn: parent
         spacing: Theme.spacing
-        visible: root.activity === "none" && !root.notched && Prefs.showClock
+        visible: root.activity === Island.None && !root.notched && Prefs.showClock
         Text {
             objectName: "clockTime"
             text: IslandViews.clockTime(Island.now)
@@ -200,7 +200,7 @@ Item {
     Rectangle {
         objectName: "idleCapsule"
         anchors.centerIn: parent
-        visible: root.activity === "none" && !root.notched && !Prefs.showClock
+        visible: root.activity === Island.None && !root.notched && !Prefs.showClock
         width: 34
         height: 4
         radius: 2

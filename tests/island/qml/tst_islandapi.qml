@@ -9,7 +9,7 @@ TestCase {
     function test_values() {
         compare(Island.open, false)
         compare(typeof Island.tab, "string")
-        compare(Island.activity, "none")
+        compare(Island.activity, Island.None)
         compare(Island.size.width, 148)
         compare(Island.size.height, 24)
         compare(Island.cornerRadius, 11)

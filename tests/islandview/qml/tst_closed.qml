@@ -37,7 +37,7 @@ TestCase {
     function body() { return child("body"); }
 
     function test_noSignClockOn() {
-        compare(Island.activity, "none");
+        compare(Island.activity, Island.None);
         compare(body().width, 148);
         compare(body().height, 24);
         const clock = child("clock");
@@ -93,7 +93,7 @@ TestCase {
         if (data.notch > 0)
             Fixture.setNotch(data.notch, 32, 37);
         Fixture.playMusic("A rather long song title that does not fit");
-        compare(Island.activity, "music");
+        compare(Island.activity, Island.Music);
         compare(body().width, data.width);
         verify(child("musicSign").visible);
         const title = child("musicTitle");
@@ -113,7 +113,7 @@ TestCase {
 
     function test_countdown() {
         Fixture.startCountdown(25);
-        compare(Island.activity, "timer");
+        compare(Island.activity, Island.Timer);
         compare(body().width, 150);
         verify(child("timerSign").visible);
         compare(child("timerText").text, "25:00");
@@ -131,7 +131,7 @@ TestCase {
     function test_badge(data) {
         Fixture.playMusic("Song"); // a badge wins over the music
         Fixture.showBadge("speaker.wave.2.fill", data.text, data.level);
-        compare(Island.activity, "badge");
+        compare(Island.activity, Island.Badge);
         compare(body().width, 150);
         verify(child("badgeSign").visible);
         compare(child("badgeLevel").visible, data.fill >= 0);
@@ -141,7 +141,7 @@ TestCase {
         else
             compare(child("badgeText").text, data.text);
         Fixture.advance(3100); // its time runs out: back to the music
-        compare(Island.activity, "music");
+        compare(Island.activity, Island.Music);
         verify(!child("badgeSign").visible);
     }
 
@@ -159,7 +159,7 @@ TestCase {
     function test_assistant(data) {
         Fixture.showBadge("speaker.wave.2.fill", "50%", 0.5); // the assistant wins over a badge
         Fixture.assistant(data.state, data.level, data.brain);
-        compare(Island.activity, "assistant");
+        compare(Island.activity, Island.Assistant);
         compare(child("body").width, 170);
         const sign = child("assistantState");
         compare(sign.name, data.symbol);
@@ -176,7 +176,7 @@ TestCase {
 
     function test_meeting(data) {
         Fixture.addMeeting(12, data.link);
-        compare(Island.activity, "meeting");
+        compare(Island.activity, Island.Meeting);
         const sign = child("meetingSign");
         verify(sign.visible);
         compare(sign.sign.icon, data.icon);
@@ -197,7 +197,7 @@ TestCase {
             Fixture.addSession("claude-wait" + i, "waiting");
         for (let i = 0; i < data.working; ++i)
             Fixture.addSession("claude-work" + i, "working");
-        compare(Island.activity, "agents");
+        compare(Island.activity, Island.Agents);
         compare(child("agentSign").name, data.sign);
         const count = child("agentCount");
         compare(count.visible, data.count !== "");
@@ -207,7 +207,7 @@ TestCase {
 
     function test_agents() {
         Fixture.markUnseen("pts/3");
-        compare(Island.activity, "agents");
+        compare(Island.activity, Island.Agents);
         compare(body().width, 170);
         compare(child("agentSign").name, "checkmark.circle.fill");
         verify(!child("agentCount").visible);

@@ -1,0 +1,12 @@
+#include "tools/toolsmodel.h"
+
+#include "island/Requests/islandrequests.h"
+
+namespace velmorix {
+
+void ToolsModel::provideToIsland() {
+    // On the tools tab, dropped files become the converter's files.
+    islandRequests().takeDrops(Tab::tools, [](const QList<QUrl> &files) { instance().load(files); });
+}
+
+} // namespace velmorix
