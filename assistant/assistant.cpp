@@ -43,4 +43,10 @@ void Assistant::provideToIsland() {
     requests.follow(&instance(), &Assistant::changed);
 }
 
+void Assistant::resetState() {
+    setState(State::idle);
+    setLevel(0);
+    setBrain(Brain::apple);
+}
+
 } // namespace velmorix

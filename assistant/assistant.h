@@ -38,6 +38,8 @@ class Assistant : public QObject {
     Q_PROPERTY(QString brain READ brainName NOTIFY changed)
     VELMORIX_SINGLETON(Assistant)
 public:
+    /// Back to the state it had when made.
+    void resetState();
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
     /// The assistant can listen and answer. While it cannot, "Talk to the assistant" and its hot

@@ -15,18 +15,25 @@ function(velmorix_record_sources)
   endforeach()
 endfunction()
 
-# velmorix_add_module(NAME island URI Velmorix.Island SOURCES ... QML_FILES ... RESOURCES ... LINKS ...)
+# Every module, in the order the tree declares them: what executables import with ALL, and what
+# the lint.modules test reads.
+set_property(GLOBAL PROPERTY VELMORIX_MODULES "")
+
+# velmorix_add_module(NAME island URI Velmorix.Island SOURCES ... QML_FILES ... RESOURCES ... LINKS ...
+#                     [QML_IMPORTS Velmorix.Controls ...])
 # One static library velmorix_<name> with one QML module <URI>; it links the platform seam
-# and the modules named in LINKS, never a platform backend.
+# and the modules named in LINKS, never a platform backend. QML_IMPORTS names the other modules
+# its views import.
 function(velmorix_add_module)
-  cmake_parse_arguments(M "" "NAME;URI" "SOURCES;QML_FILES;RESOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;URI" "SOURCES;QML_FILES;RESOURCES;LINKS;QML_IMPORTS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY VELMORIX_MODULES ${M_NAME})
   set(target velmorix_${M_NAME})
   qt_add_library(${target} STATIC)
   qt_add_qml_module(${target}
     URI ${M_URI}
     VERSION 1.0
     RESOURCE_PREFIX /qt/qml
-    DEPENDENCIES QtQuick
+    DEPENDENCIES QtQuick ${M_QML_IMPORTS}
     NO_PLUGIN_OPTIONAL
     SOURCES ${M_SOURCES}
     QML_FILES ${M_QML_FILES}
@@ -38,11 +45,15 @@ function(velmorix_add_module)
   velmorix_record_sources(${M_SOURCES} ${M_QML_FILES})
 endfunction()
 
-# The QML plugins an executable loads: links each module's plugin and writes the
-# Q_IMPORT_QML_PLUGIN lines into a generated source (6.4 does not do this for static modules).
+# The QML plugins an executable loads (ALL: every module): links each module's plugin and writes
+# the Q_IMPORT_QML_PLUGIN lines into a generated source (6.4 does not do this for static modules).
 function(velmorix_import_plugins target)
+  set(names ${ARGN})
+  if(names STREQUAL "ALL")
+    get_property(names GLOBAL PROPERTY VELMORIX_MODULES)
+  endif()
   set(lines "#include <QtQml/qqmlextensionplugin.h>\n")
-  foreach(name IN LISTS ARGN)
+  foreach(name IN LISTS names)
     target_link_libraries(${target} PRIVATE velmorix_${name}plugin)
     get_target_property(uri velmorix_${name} QT_QML_MODULE_URI)
     string(REPLACE "." "_" cls "${uri}")

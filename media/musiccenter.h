@@ -22,6 +22,8 @@ class MusicCenter : public QObject {
     Q_PROPERTY(QUrl art READ art NOTIFY changed)
     VELMORIX_SINGLETON(MusicCenter)
 public:
+    /// Back to the state it had when made.
+    void resetState() { setPlaying(false); setSong({}, {}, {}); }
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
     enum class Player { music, spotify };

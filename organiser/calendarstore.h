@@ -66,6 +66,8 @@ class CalendarStore : public QObject {
     Q_PROPERTY(QVariantList reminders READ reminderList NOTIFY remindersChanged)
     VELMORIX_SINGLETON(CalendarStore)
 public:
+    /// Back to the state it had when made.
+    void resetState() { setMeetings({}); }
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
     /// The meetings of the next day, earliest start first.

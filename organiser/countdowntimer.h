@@ -21,6 +21,8 @@ class CountdownTimer : public QObject {
     Q_PROPERTY(bool running READ isRunning NOTIFY changed)
     VELMORIX_SINGLETON(CountdownTimer)
 public:
+    /// Back to the state it had when made.
+    void resetState() { stop(); }
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
     enum class Phase { plain, focus, rest };

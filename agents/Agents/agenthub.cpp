@@ -522,4 +522,11 @@ void AgentHub::provideToIsland() {
     requests.follow(&instance(), &AgentHub::changed);
 }
 
+void AgentHub::resetState() {
+    // Forgetting a session answers its approvals.
+    while (!m_sessions.isEmpty())
+        forget(m_sessions.first().id);
+    setError(std::nullopt);
+}
+
 } // namespace velmorix

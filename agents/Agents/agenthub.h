@@ -120,6 +120,8 @@ class AgentHub : public QObject {
     Q_PROPERTY(QVariant firstApproval READ firstApproval NOTIFY firstApprovalChanged)
     VELMORIX_SINGLETON(AgentHub)
 public:
+    /// Back to the state it had when made.
+    void resetState();
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
     [[nodiscard]] const QList<AgentSession> &sessions() const { return m_sessions; }

@@ -48,6 +48,8 @@ class TermCenter : public QObject {
     Q_PROPERTY(QStringList unseen READ unseen NOTIFY unseenChanged)
     VELMORIX_SINGLETON(TermCenter)
 public:
+    /// Back to the state it had when made.
+    void resetState() { reschedule(); }
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
     /// The tracker lists terminal tabs and brings them forward. While it does not, the hot key of

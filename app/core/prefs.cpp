@@ -91,4 +91,19 @@ void Prefs::moveTab(const QString &moved, const QString &target) {
         moveTab(*m, *t);
 }
 
+void Prefs::resetState() {
+    // Each value back to its default, announced; the file keeps none of them.
+#define VELMORIX_PREF_RESET(Type, name, setter, declaration) setter(prefs::name.fallback);
+    VELMORIX_PREFS(VELMORIX_PREF_RESET)
+#undef VELMORIX_PREF_RESET
+    setHidden({});
+    setOrder({});
+#define VELMORIX_PREF_FORGET(Type, name, setter, declaration) m_d->remove(prefs::name.key);
+    VELMORIX_PREFS(VELMORIX_PREF_FORGET)
+#undef VELMORIX_PREF_FORGET
+    m_d->remove(prefs::hiddenTabs.key);
+    m_d->remove(prefs::tabOrder.key);
+    m_d->sync();
+}
+
 } // namespace velmorix

@@ -79,6 +79,9 @@ class Prefs : public QObject {
     Q_PROPERTY(QStringList shownTabs READ shownTabNames NOTIFY tabsChanged)
 public:
     VELMORIX_SINGLETON(Prefs)
+public:
+    /// Back to the state it had when made.
+    void resetState();
 
 public:
 #define VELMORIX_PREF_GETTER(Type, name, setter, declaration)                                                          \

@@ -14,25 +14,26 @@ struct Info {
     const char *symbol;
     const char *title; // translated in the "Tab" context
     std::array<int, 3> light, dark;
+    const char *view; // the tab's view: module and file, under qrc:/qt/qml/Velmorix/
 };
 
 // clang-format off
 // One row per tab, in the order of `Tab`.
 constexpr std::array<Info, count> table{{
-    {"house.fill",                                 QT_TRANSLATE_NOOP("Tab", "Overview"),          {124, 140, 255}, {67, 80, 230}},
-    {"chevron.left.forwardslash.chevron.right",    QT_TRANSLATE_NOOP("Tab", "Code"),              {79, 227, 168},  {11, 143, 99}},
-    {"waveform.badge.mic",                         QT_TRANSLATE_NOOP("Tab", "Assistant"),         {255, 154, 198}, {122, 60, 240}},
-    {"music.note",                                 QT_TRANSLATE_NOOP("Tab", "Music"),             {255, 107, 134}, {240, 40, 79}},
-    {"envelope.fill",                              QT_TRANSLATE_NOOP("Tab", "Mail"),              {98, 194, 255},  {26, 109, 240}},
-    {"sparkle.magnifyingglass",                    QT_TRANSLATE_NOOP("Tab", "Search"),            {169, 184, 210}, {78, 94, 124}},
-    {"calendar",                                   QT_TRANSLATE_NOOP("Tab", "Calendar"),          {255, 138, 92},  {238, 75, 43}},
-    {"checklist.checked",                          QT_TRANSLATE_NOOP("Tab", "To-do"),             {90, 200, 250},  {10, 122, 255}},
-    {"note.text",                                  QT_TRANSLATE_NOOP("Tab", "Notes"),             {255, 214, 90},  {245, 160, 0}},
-    {"list.clipboard.fill",                        QT_TRANSLATE_NOOP("Tab", "Clipboard"),         {197, 139, 255}, {138, 63, 252}},
-    {"tray.full.fill",                             QT_TRANSLATE_NOOP("Tab", "File shelf"),        {79, 224, 196},  {0, 165, 142}},
-    {"wand.and.stars",                             QT_TRANSLATE_NOOP("Tab", "Tools"),             {255, 138, 209}, {214, 51, 155}},
-    {"heart.fill",                                 QT_TRANSLATE_NOOP("Tab", "Health"),            {255, 143, 163}, {232, 57, 92}},
-    {"gauge.with.dots.needle.67percent",           QT_TRANSLATE_NOOP("Tab", "Computer & timer"),  {110, 224, 122}, {31, 166, 74}},
+    {"house.fill",                                 QT_TRANSLATE_NOOP("Tab", "Overview"),          {124, 140, 255}, {67, 80, 230},   "IslandView/HomeTab"},
+    {"chevron.left.forwardslash.chevron.right",    QT_TRANSLATE_NOOP("Tab", "Code"),              {79, 227, 168},  {11, 143, 99},   "Code/CodeTab"},
+    {"waveform.badge.mic",                         QT_TRANSLATE_NOOP("Tab", "Assistant"),         {255, 154, 198}, {122, 60, 240},  "Assistant/AssistantTab"},
+    {"music.note",                                 QT_TRANSLATE_NOOP("Tab", "Music"),             {255, 107, 134}, {240, 40, 79},   "Media/MusicTab"},
+    {"envelope.fill",                              QT_TRANSLATE_NOOP("Tab", "Mail"),              {98, 194, 255},  {26, 109, 240},  "Mail/MailTab"},
+    {"sparkle.magnifyingglass",                    QT_TRANSLATE_NOOP("Tab", "Search"),            {169, 184, 210}, {78, 94, 124},   "Tools/SearchTab"},
+    {"calendar",                                   QT_TRANSLATE_NOOP("Tab", "Calendar"),          {255, 138, 92},  {238, 75, 43},   "Organiser/CalendarTab"},
+    {"checklist.checked",                          QT_TRANSLATE_NOOP("Tab", "To-do"),             {90, 200, 250},  {10, 122, 255},  "Organiser/TodoTab"},
+    {"note.text",                                  QT_TRANSLATE_NOOP("Tab", "Notes"),             {255, 214, 90},  {245, 160, 0},   "Organiser/NotesTab"},
+    {"list.clipboard.fill",                        QT_TRANSLATE_NOOP("Tab", "Clipboard"),         {197, 139, 255}, {138, 63, 252},  "Clipboard/ClipboardTab"},
+    {"tray.full.fill",                             QT_TRANSLATE_NOOP("Tab", "File shelf"),        {79, 224, 196},  {0, 165, 142},   "Clipboard/ShelfTab"},
+    {"wand.and.stars",                             QT_TRANSLATE_NOOP("Tab", "Tools"),             {255, 138, 209}, {214, 51, 155},  "Tools/ToolsTab"},
+    {"heart.fill",                                 QT_TRANSLATE_NOOP("Tab", "Health"),            {255, 143, 163}, {232, 57, 92},   "Health/HealthTab"},
+    {"gauge.with.dots.needle.67percent",           QT_TRANSLATE_NOOP("Tab", "Computer & timer"),  {110, 224, 122}, {31, 166, 74},   "Media/SystemTab"},
 }};
 // clang-format on
 
@@ -53,6 +54,8 @@ QString symbol(Tab tab) { return QString::fromLatin1(info(tab).symbol); }
 QString title(Tab tab) { return QCoreApplication::translate("Tab", info(tab).title); }
 
 std::pair<QColor, QColor> colors(Tab tab) { return {rgb(info(tab).light), rgb(info(tab).dark)}; }
+
+QString viewPath(Tab tab) { return u"/qt/qml/Velmorix/"_s + QLatin1String(info(tab).view) + u".qml"_s; }
 
 QList<Tab> available() {
     // Computed once per process: whether a mail folder exists does not change while we run.

@@ -41,6 +41,8 @@ inline constexpr int count = 14;
 [[nodiscard]] QString title(Tab tab);
 /// The tab's two colours, the lighter first.
 [[nodiscard]] std::pair<QColor, QColor> colors(Tab tab);
+/// The resource path of the tab's view (its module's file; a module may not have it yet).
+[[nodiscard]] QString viewPath(Tab tab);
 /// All tabs, without "mail" when no mail folder can be read.
 [[nodiscard]] QList<Tab> available();
 /// Merges a stored order with the available tabs: a tab the stored order does not mention goes

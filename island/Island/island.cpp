@@ -275,4 +275,30 @@ void Island::stepTab(int delta) {
     platform::haptics().tap();
 }
 
+void Island::resetState() {
+    m_popupWork.stop();
+    m_badgeWork.stop();
+    m_popupGo = nullptr;
+    m_open = false;
+    m_tab = Tab::home;
+    m_step = 0;
+    m_badge.reset();
+    m_popup.reset();
+    m_nudge.reset();
+    m_notch = QSizeF(0, 0);
+    m_barHeight = 24;
+    m_dropping = false;
+    m_now = platform::clock().now();
+    m_openSpring = m_tabSpring = m_popupSpring = m_badgeSpring = m_nudgeSpring = springs::none;
+    Q_EMIT openChanged();
+    Q_EMIT tabChanged();
+    Q_EMIT badgeChanged();
+    Q_EMIT popupChanged();
+    Q_EMIT nudgeChanged();
+    Q_EMIT screenChanged();
+    Q_EMIT droppingChanged();
+    Q_EMIT nowChanged();
+    inputsChanged();
+}
+
 } // namespace velmorix

@@ -76,6 +76,8 @@ class Island : public QObject {
     Q_PROPERTY(double nudgeDamping READ nudgeDamping NOTIFY nudgeChanged)
     VELMORIX_SINGLETON(Island)
 public:
+    /// Back to the state it had when made.
+    void resetState();
     /// The signs the closed island can show, in their natural order; their raw values are "none",
     /// "music" and so on.
     enum class Activity { None, Music, Timer, Meeting, Badge, Assistant, Agents };

@@ -10,7 +10,6 @@
 #include "platform/accessibility.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QHash>
 #include <QtQml/QJSEngine>
 #include <algorithm>
 
@@ -32,26 +31,8 @@ QString resourceUrl(const QString &path) {
 } // namespace
 
 QString tabViewPath(const QString &tab) {
-    // clang-format off
-    static const QHash<QString, QString> views{
-        {u"home"_s,      u"IslandView/HomeTab"_s},
-        {u"code"_s,      u"Code/CodeTab"_s},
-        {u"assistant"_s, u"Assistant/AssistantTab"_s},
-        {u"music"_s,     u"Media/MusicTab"_s},
-        {u"mail"_s,      u"Mail/MailTab"_s},
-        {u"search"_s,    u"Tools/SearchTab"_s},
-        {u"calendar"_s,  u"Organiser/CalendarTab"_s},
-        {u"todo"_s,      u"Organiser/TodoTab"_s},
-        {u"notes"_s,     u"Organiser/NotesTab"_s},
-        {u"clipboard"_s, u"Clipboard/ClipboardTab"_s},
-        {u"shelf"_s,     u"Clipboard/ShelfTab"_s},
-        {u"tools"_s,     u"Tools/ToolsTab"_s},
-        {u"health"_s,    u"Health/HealthTab"_s},
-        {u"system"_s,    u"Media/SystemTab"_s},
-    };
-    // clang-format on
-    auto it = views.constFind(tab);
-    return it == views.cend() ? QString() : u"/qt/qml/Velmorix/"_s + *it + u".qml"_s;
+    const auto t = fromRaw<Tab>(tab);
+    return t ? tabs::viewPath(*t) : QString();
 }
 
 QString nudgeViewPath() { return u"/qt/qml/Velmorix/Health/NudgeView.qml"_s; }

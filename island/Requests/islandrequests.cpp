@@ -157,7 +157,7 @@ bool IslandRequests::drop(Tab tab, const QList<QUrl> &files) const {
     return true;
 }
 
-void IslandRequests::reset() {
+void IslandRequests::resetState() {
     m_recorded.clear();
     setOpen(false);
     setTab(Tab::home);

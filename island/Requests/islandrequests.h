@@ -156,7 +156,7 @@ public:
     /// The requests recorded while no island was installed, oldest first.
     [[nodiscard]] const QList<Request> &recorded() const { return m_recorded; }
     /// Back to a closed island on "home" with nothing recorded (the registrations stay).
-    void reset();
+    void resetState();
 
 Q_SIGNALS:
     void openChanged();

@@ -19,6 +19,8 @@ class SoundWave : public QObject {
     Q_PROPERTY(QList<float> bars READ barList NOTIFY barsChanged)
     VELMORIX_SINGLETON(SoundWave)
 public:
+    /// Back to the state it had when made.
+    void resetState() { setBars(std::nullopt); }
     /// Four band levels, or none while no real levels are available.
     [[nodiscard]] const std::optional<std::array<float, 4>> &bars() const { return m_bars; }
     /// `bars` for QML: empty when there are none.

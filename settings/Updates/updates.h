@@ -18,6 +18,8 @@ class Updates : public QObject {
     Q_PROPERTY(QString ready READ readyText NOTIFY readyChanged)
     VELMORIX_SINGLETON(Updates)
 public:
+    /// Back to the state it had when made.
+    void resetState() { setReady(std::nullopt); }
     /// There is an updater to ask. While there is none, "Check for updates…" stays disabled.
     static constexpr bool built = false;
 

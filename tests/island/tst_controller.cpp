@@ -50,16 +50,7 @@ private Q_SLOTS:
     void init() {
         fake().reset();
         controller().close();
-        island().hidePopup();
-        island().clearNudge();
-        island().setTab(Tab::home);
-        island().setDropping(false);
-        Assistant::instance().setState(Assistant::State::idle);
-        CountdownTimer::instance().stop();
-        auto &prefs = Prefs::instance();
-        prefs.setHiddenList({});
-        prefs.setFollowMouse(true);
-        prefs.setHoverDelay(0.18);
+        resetShared();
         fake().island().screens.set({notched}, 0);
         MusicCenter::instance().setPlaying(true);
         pointer().send(Kind::leftUp, QPointF(700, 600)); // settles the drag count

@@ -22,29 +22,7 @@ Q_DECLARE_METATYPE(velmorix::Tab)
 namespace {
 enum class Sign { none, music, timer, badge, popup, nudge, open, assistant, agents, meeting };
 
-void resetNeighbours() {
-    auto &island = Island::instance();
-    island.setOpen(false);
-    island.hidePopup();
-    island.clearNudge();
-    island.showBadge(Badge{}, 0);
-    fake().clock.advance(std::chrono::milliseconds(0));
-    island.setTab(Tab::home);
-    island.setScreen(QSizeF(0, 0), 24);
-    island.setNow(fake().clock.now());
-    Assistant::instance().setState(Assistant::State::idle);
-    MusicCenter::instance().setPlaying(false);
-    CountdownTimer::instance().stop();
-    CalendarStore::instance().setMeetings({});
-    TermCenter::instance().reschedule();
-    auto &prefs = Prefs::instance();
-    prefs.setShowClock(true);
-    prefs.setMusicWings(true);
-    prefs.setExtraWidth(0);
-    prefs.setExtraHeight(0);
-    prefs.setHiddenList({});
-    prefs.setOrder({});
-}
+void resetNeighbours() { resetShared(); }
 
 void apply(Sign sign) {
     auto &island = Island::instance();

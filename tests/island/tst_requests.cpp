@@ -17,7 +17,7 @@ class TestRequests : public QObject {
 private Q_SLOTS:
     void init() {
         platform::fake().reset();
-        islandRequests().reset();
+        islandRequests().resetState();
     }
 
     // Runs before the island is installed, as a feature's own test does.

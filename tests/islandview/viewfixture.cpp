@@ -33,40 +33,10 @@ public:
     Fixture() { composeIsland(); }
     /// Everything back to a closed island on a screen without a notch, with nothing to show.
     Q_INVOKABLE void reset() {
-        auto &island = Island::instance();
-        island.setOpen(false, springs::none);
-        island.hidePopup();
-        island.setNudge(std::nullopt, springs::none);
-        island.showBadge(Badge{}, 0.001);
-        fake().clock.advance(std::chrono::milliseconds(10)); // the badge's time runs out
         fake().reset();
-        island.setScreen(QSizeF(0, 0), 24);
-        island.setNow(fake().clock.now());
-        island.setTab(Tab::home);
-        MusicCenter::instance().setPlaying(false);
-        MusicCenter::instance().setSong({}, {}, {});
-        CountdownTimer::instance().stop();
-        TermCenter::instance().reschedule();
-        CalendarStore::instance().setMeetings({});
-        Updates::instance().setReady(std::nullopt);
-        SoundWave::instance().setBars(std::nullopt);
-        Assistant::instance().setState(Assistant::State::idle);
-        Assistant::instance().setLevel(0);
-        Assistant::instance().setBrain(Brain::apple);
-        // Every session, also those of earlier test files (each file has a fixture of its own).
-        QStringList ids;
-        for (const AgentSession &session : AgentHub::instance().sessions())
-            ids << session.id;
-        for (const QString &id : ids)
-            AgentHub::instance().forget(id);
-        auto &prefs = Prefs::instance();
-        prefs.setOrder({});
-        prefs.setHidden({});
-        prefs.setShowClock(true);
-        prefs.setLanguage(u"en"_s);
-        prefs.setPalette(u"black"_s);
-        prefs.setGlass(true);
-        ToolsModel::instance().load({});
+        // Every shared object, also as earlier test files left it (each file has a fixture of its own).
+        resetShared();
+        Prefs::instance().setLanguage(u"en"_s); // the views' texts are checked in English
         m_taps = 0;
         m_tapSawPopup = false;
         Q_EMIT tapped();

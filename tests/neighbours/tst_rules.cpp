@@ -30,9 +30,8 @@ private Q_SLOTS:
 
     void init() {
         fake().reset();
+        resetShared();
         Prefs::instance().setLanguage(u"en"_s);
-        CountdownTimer::instance().stop();
-        TermCenter::instance().reschedule();
     }
 
     void meetingLabel_data() {
