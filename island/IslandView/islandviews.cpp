@@ -8,7 +8,6 @@
 #include "island/Island/islandcontroller.h"
 #include "organiser/calendarstore.h"
 #include "organiser/countdowntimer.h"
-#include "platform/accessibility.h"
 #include "tools/toolsmodel.h"
 
 #include <QtCore/QFile>
@@ -181,11 +180,5 @@ bool IslandViews::acceptDrop(const QList<QUrl> &urls) {
     IslandController::instance().open(Tab::shelf);
     return true;
 }
-
-Looks::Looks() { connect(&platform::accessibility(), &platform::Accessibility::changed, this, &Looks::changed); }
-
-bool Looks::still() const { return platform::accessibility().reduceMotion(); }
-
-bool Looks::opaque() const { return platform::accessibility().reduceTransparency(); }
 
 } // namespace velmorix

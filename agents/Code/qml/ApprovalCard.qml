@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls as C
 import Velmorix.Code
 import Velmorix.Core
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // One permission request: who asks for what, the text to allow, and the three answers. A long
 // text shows its head and its tail with a marked gap between them; the note says how much of

@@ -3,7 +3,7 @@ import QtQuick
 import Velmorix.Agents
 import Velmorix.Code
 import Velmorix.Extras
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // The "code" tab: the section buttons and the chosen section's page, or, while an agent waits
 // for a permission decision, only the card of the oldest request.

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Code
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // The offer to link one agent: "Connect" picks its folder and writes the hooks there, "Copy
 // setup prompt" lets the agent write them itself.

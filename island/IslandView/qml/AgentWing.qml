@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Agents
+import Velmorix.Controls
 import Velmorix.Terminals
 import Velmorix.IslandView
 

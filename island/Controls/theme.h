@@ -1,6 +1,6 @@
 #pragma once
-// The island's design values, named by what they are for: the type scale, the spacing and the
-// white-on-glass shades. Views read them here instead of writing numbers.
+// The design values of the island and its tabs, named by what they are for: the type scale, the
+// spacing and the white-on-glass shades. Views read them here instead of writing numbers.
 
 #include "app/core/singleton.h"
 

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Core
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // The capsule button every tab shares: 26 points high, as wide as its label; `on` draws it in the
 // palette's accent for a selected or primary action.

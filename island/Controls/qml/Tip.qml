@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // A tooltip in the island's dark look, for a control inside the island: it stays inside the
 // island's outline (above the control, or below it where there is no room above, moved in from

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // A symbol on a small rounded tile tinted by a pair of colours; `lit` brightens the tile and
 // paints the symbol with the pair's gradient.
