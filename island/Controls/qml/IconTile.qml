@@ -37,8 +37,8 @@ Item {
         anchors.fill: parent
         radius: 0.3 * root.size
         lineWidth: 0.6
-        topColor: Qt.rgba(1, 1, 1, 0.32)
-        bottomColor: Qt.rgba(1, 1, 1, 0.05)
+        topColor: Theme.rimTop
+        bottomColor: Theme.rimBottom
     }
     Symbol {
         objectName: "tileSymbol"

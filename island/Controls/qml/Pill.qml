@@ -37,7 +37,7 @@ Item {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 5
+        spacing: Theme.spacingTight
 
         Symbol {
             anchors.verticalCenter: parent.verticalCenter

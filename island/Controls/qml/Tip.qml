@@ -35,7 +35,7 @@ T.ToolTip {
     objectName: "tip"
     visible: due
     delay: 700
-    padding: 6
+    padding: Theme.spacingSmall
     margins: host ? -1 : inset
     closePolicy: T.Popup.NoAutoClose
     width: Math.min(implicitWidth, maximumWidth)
