@@ -3,7 +3,6 @@ import QtQuick
 import Velmorix.Agents
 import Velmorix.Controls
 import Velmorix.Terminals
-import Velmorix.IslandView
 
 // The closed island's sign for the coding agents: an agent that needs the user, a terminal that
 // finished unseen, or agents at work.

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Controls
-import Velmorix.IslandView
 
 // The glass lozenge under the selected tab.
 Item {
