@@ -7,7 +7,6 @@
 #include "island/Requests/islandrequests.h"
 #include "organiser/calendarstore.h"
 #include "organiser/countdowntimer.h"
-#include "platform/accessibility.h"
 
 #include <QtCore/QFile>
 #include <QtQml/QJSEngine>
@@ -154,11 +153,5 @@ bool IslandViews::acceptDrop(const QList<QUrl> &urls) {
         return false;
     return islandRequests().drop(Island::instance().tab(), files);
 }
-
-Looks::Looks() { connect(&platform::accessibility(), &platform::Accessibility::changed, this, &Looks::changed); }
-
-bool Looks::still() const { return platform::accessibility().reduceMotion(); }
-
-bool Looks::opaque() const { return platform::accessibility().reduceTransparency(); }
 
 } // namespace velmorix

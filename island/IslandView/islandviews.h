@@ -49,7 +49,7 @@ public:
     /// on each of its ticks.
     Q_INVOKABLE QString countdownLabel(const QDateTime &now) const;
     /// The empty state's view (loaded by file: components of a bound file cannot be loaded).
-    Q_INVOKABLE QString emptyView() const { return QStringLiteral("qrc:/qt/qml/Velmorix/IslandView/qml/Empty.qml"); }
+    Q_INVOKABLE QString emptyView() const { return QStringLiteral("qrc:/qt/qml/Velmorix/Controls/qml/Empty.qml"); }
     /// The symbol of an assistant provider ("apple", "claude", "gpt", "gemini").
     Q_INVOKABLE QString brainSymbol(const QString &brain) const;
     /// The provider's two colours, the lighter first.
@@ -62,28 +62,6 @@ public:
 
 private:
     IslandViews() = default;
-};
-
-/// The desktop's accessibility settings as the views read them.
-class Looks : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    /// Animations stand still.
-    Q_PROPERTY(bool still READ still NOTIFY changed)
-    /// No translucent tint, no glass and no album art behind the content.
-    Q_PROPERTY(bool opaque READ opaque NOTIFY changed)
-public:
-    VELMORIX_SINGLETON(Looks)
-
-public:
-    [[nodiscard]] bool still() const;
-    [[nodiscard]] bool opaque() const;
-Q_SIGNALS:
-    void changed();
-
-private:
-    Looks();
 };
 
 } // namespace velmorix

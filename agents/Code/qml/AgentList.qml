@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Code
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // The agents page: a failed link's message and the agents whose hooks another installation
 // wrote, then the offers to link an agent, the wait for the first session, or the sessions, the

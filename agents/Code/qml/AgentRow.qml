@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Code
 import Velmorix.Island
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // One agent session: who, where, what it last did, its state and how long ago. A click brings
 // its terminal forward; the pointer over it shows a button that forgets it.

@@ -1,9 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls as C
+import QtQuick.Layouts
+import Velmorix.Agents
 import Velmorix.Code
 import Velmorix.Core
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // One permission request: who asks for what, the text to allow, and the three answers. A long
 // text shows its head and its tail with a marked gap between them; the note says how much of
@@ -13,7 +15,6 @@ import Velmorix.IslandView
 Item {
     id: root
 
-    property var hub
     /// The approval shown.
     property var p
     /// How many other approvals wait behind it.
@@ -28,14 +29,15 @@ Item {
         id: arming
     }
 
-    Column {
+    // The header's and the answers' pieces follow their texts' widths, so they keep anchors (a
+    // layout would round them to whole pixels).
+    ColumnLayout {
         anchors.fill: parent
         spacing: Theme.spacingLarge
 
         Item {
-            id: header
-            width: parent.width
-            height: 30
+            Layout.fillWidth: true
+            Layout.preferredHeight: 30
 
             IconTile {
                 id: tile
@@ -91,8 +93,8 @@ Item {
         }
 
         Rectangle {
-            width: parent.width
-            height: parent.height - header.height - answers.height - 20
+            Layout.fillWidth: true
+            Layout.fillHeight: true
             radius: 14
             color: Theme.surface
 
@@ -181,9 +183,8 @@ Item {
         }
 
         Item {
-            id: answers
-            width: parent.width
-            height: 26
+            Layout.fillWidth: true
+            Layout.preferredHeight: 26
 
             Row {
                 anchors.left: parent.left
@@ -192,7 +193,7 @@ Item {
                 Pill {
                     objectName: "askInTerminal"
                     text: qsTr("Ask in the terminal")
-                    onClicked: root.hub.answer(root.p.id, 2)
+                    onClicked: AgentHub.answer(root.p.id, 2)
                 }
                 Text {
                     objectName: "longNote"
@@ -210,7 +211,7 @@ Item {
                 Pill {
                     objectName: "deny"
                     text: qsTr("Deny")
-                    onClicked: root.hub.answer(root.p.id, 0)
+                    onClicked: AgentHub.answer(root.p.id, 0)
                 }
                 Pill {
                     objectName: "allowOnce"
@@ -224,7 +225,7 @@ Item {
                         }
                     }
                     onClicked: if (root.ready)
-                        root.hub.answer(root.p.id, 1)
+                        AgentHub.answer(root.p.id, 1)
                 }
             }
         }

@@ -1,19 +1,19 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Layouts
 import Velmorix.Agents
 import Velmorix.Code
 import Velmorix.Extras
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // The "code" tab: the section buttons and the chosen section's page, or, while an agent waits
 // for a permission decision, only the card of the oldest request.
 Item {
     id: root
 
-    property var hub: AgentHub
     /// How many approvals wait, and the oldest of them: the tab reads no more of the list.
-    readonly property int waiting: hub.approvalCount
-    readonly property var first: hub.firstApproval
+    readonly property int waiting: AgentHub.approvalCount
+    readonly property var first: AgentHub.firstApproval
     /// The approval on the card; a new id makes a new card, armed again from the start.
     readonly property string cardId: waiting > 0 && first ? first.id : ""
     onWaitingChanged: CodeLook.noteWaiting(waiting)
@@ -27,7 +27,7 @@ Item {
     // One card for the oldest request; the model changes only with its id, so a new request
     // gets a new card.
     /// The section whose page is shown: one that does not exist yet shows the agents page.
-    readonly property string shown: sections.some(s => s.part === hub.part) ? hub.part : "agents"
+    readonly property string shown: sections.some(s => s.part === AgentHub.part) ? AgentHub.part : "agents"
 
     Repeater {
         id: card
@@ -36,7 +36,6 @@ Item {
             required property string modelData
             width: root.width
             height: root.height
-            hub: root.hub
             p: root.first
             more: Math.max(0, root.waiting - 1)
             opacity: 0
@@ -52,15 +51,15 @@ Item {
         }
     }
 
-    Column {
+    ColumnLayout {
         anchors.fill: parent
         spacing: Theme.spacingLarge
         visible: root.cardId === ""
 
+        // The section pills keep their own widths (a layout would round them to whole pixels).
         Item {
-            id: header
-            width: parent.width
-            height: 26
+            Layout.fillWidth: true
+            Layout.preferredHeight: 26
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -72,7 +71,7 @@ Item {
                         text: modelData.title
                         on: root.shown === modelData.part
                         Accessible.selected: on
-                        onClicked: root.hub.part = modelData.part
+                        onClicked: AgentHub.part = modelData.part
                     }
                 }
             }
@@ -98,9 +97,9 @@ Item {
 
         // Until the other sections exist, every section shows the agents page.
         AgentList {
-            width: parent.width
-            height: parent.height - header.height - parent.spacing
-            hub: root.hub
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            hub: AgentHub
         }
     }
 }

@@ -1,26 +1,27 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Layouts
+import Velmorix.Agents
 import Velmorix.Code
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // The offer to link one agent: "Connect" picks its folder and writes the hooks there, "Copy
 // setup prompt" lets the agent write them itself.
 Rectangle {
     id: root
 
+    /// Set by the list until it reads the hub itself; the card reads AgentHub.
     property var hub
     /// The agent's raw value, "claude" or "codex".
     property string agent
 
     radius: 16
     color: Theme.surface
-    implicitHeight: column.implicitHeight + 8 + buttons.height + 28
+    implicitHeight: column.implicitHeight + 2 * Theme.cardPadding
 
-    Column {
+    ColumnLayout {
         id: column
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.fill: parent
         anchors.margins: Theme.cardPadding
         spacing: Theme.spacing
 
@@ -43,38 +44,36 @@ Rectangle {
                 color: "white"
             }
         }
+        // Takes the room the card has to spare, so the buttons stay at the bottom.
         Text {
-            width: column.width
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            verticalAlignment: Text.AlignTop
             text: qsTr("See when it works, finishes or needs you. Allow commands from here.")
             textFormat: Text.PlainText
             font.pixelSize: Theme.textBody
             color: CodeLook.dimWhite
             wrapMode: Text.WordWrap
         }
-    }
-    // Kept at the bottom: the space between the text and the buttons gives way first.
-    Row {
-        id: buttons
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
-        anchors.margins: Theme.cardPadding
-        spacing: Theme.spacing
-        Pill {
-            objectName: "connect"
-            text: qsTr("Connect")
-            on: true
-            onClicked: root.hub.connectAgent(root.agent)
-        }
-        Pill {
-            id: copy
-            objectName: "copySetupPrompt"
-            text: qsTr("Copy setup prompt")
-            onClicked: root.hub.copySetupPrompt(root.agent)
+        Row {
+            spacing: Theme.spacing
+            Pill {
+                objectName: "connect"
+                text: qsTr("Connect")
+                on: true
+                onClicked: AgentHub.connectAgent(root.agent)
+            }
+            Pill {
+                id: copy
+                objectName: "copySetupPrompt"
+                text: qsTr("Copy setup prompt")
+                onClicked: AgentHub.copySetupPrompt(root.agent)
 
-            HoverHandler { id: copyHover }
-            Tip {
-                wanted: copyHover.hovered
-                text: qsTr("Paste it into the agent and it sets itself up.")
+                HoverHandler { id: copyHover }
+                Tip {
+                    wanted: copyHover.hovered
+                    text: qsTr("Paste it into the agent and it sets itself up.")
+                }
             }
         }
     }

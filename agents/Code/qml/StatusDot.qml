@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.Controls
 
 // A session's state as a small filled dot and its label, both in the state's colour.
 Row {
@@ -7,9 +8,9 @@ Row {
 
     property color color: "white"
     property string label
-    property real fontSize: 11
+    property real fontSize: Theme.textSmall
 
-    spacing: 5
+    spacing: Theme.spacingTight
 
     Rectangle {
         anchors.verticalCenter: parent.verticalCenter

@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Agents
+import Velmorix.Controls
 import Velmorix.Terminals
-import Velmorix.IslandView
 
 // The closed island's sign for the coding agents: an agent that needs the user, a terminal that
 // finished unseen, or agents at work.

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Assistant
+import Velmorix.Controls
 import Velmorix.IslandView
 
 // The closed island's sign while the assistant listens, thinks or speaks: the provider's tile at

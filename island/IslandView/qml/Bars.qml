@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.Controls
 import Velmorix.Core
 import Velmorix.Signals
-import Velmorix.IslandView
 
 // Five small level bars beside the notch while music plays: they follow the sound's bands when
 // real levels come in, breathe on their own when none do, and stand still with reduce motion.

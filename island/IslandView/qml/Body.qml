@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
+import Velmorix.Controls
 import Velmorix.Core
 import Velmorix.Island
 import Velmorix.Media

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.Controls
 import Velmorix.Core
 import Velmorix.Media
 import Velmorix.IslandView

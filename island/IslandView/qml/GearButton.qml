@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Velmorix.IslandView
+import Velmorix.Controls
 import Velmorix.Updates
 
 // The bar's last button: it leads to the settings, and a red mark says an update waits.

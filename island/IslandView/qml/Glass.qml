@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.Controls
 import Velmorix.IslandView
 
 // The glass material as X11 can draw it: there is no blur of what lies behind the window, so a

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // The glass lozenge under the selected tab.
 Item {

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Velmorix.Core
+import Velmorix.Controls
 import Velmorix.Island
 import Velmorix.IslandView
 

@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.Controls
 import Velmorix.Core
 import Velmorix.Island
-import Velmorix.IslandView
 
 // A popup card under the notch: symbol, title, a one-line message and, while the card has a tap
 // action, its action button at the right.

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.Controls
 import Velmorix.Core
-import Velmorix.IslandView
 
 // One tab of the bar: its symbol, lit while it is the current tab, lifted while it is dragged.
 // The bar takes the pointer for all of its buttons; this item only draws.

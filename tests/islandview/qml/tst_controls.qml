@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Velmorix.Controls
 import Velmorix.Core
 import Velmorix.IslandView
 import Velmorix.ViewTest

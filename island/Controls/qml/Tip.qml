@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // A tooltip in the island's dark look, for a control inside the island: it stays inside the
 // island's outline (above the control, or below it where there is no room above, moved in from
@@ -35,7 +35,7 @@ T.ToolTip {
     objectName: "tip"
     visible: due
     delay: 700
-    padding: 6
+    padding: Theme.spacingSmall
     margins: host ? -1 : inset
     closePolicy: T.Popup.NoAutoClose
     width: Math.min(implicitWidth, maximumWidth)

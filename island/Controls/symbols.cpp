@@ -1,4 +1,4 @@
-#include "island/IslandView/symbols.h"
+#include "island/Controls/symbols.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
@@ -97,7 +97,7 @@ const QHash<QString, QString> &table() {
 }
 // clang-format on
 
-QString path(const QString &picture) { return u":/qt/qml/Velmorix/IslandView/symbols/"_s + picture + u".svg"_s; }
+QString path(const QString &picture) { return u":/qt/qml/Velmorix/Controls/symbols/"_s + picture + u".svg"_s; }
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "island/IslandView/springs.h"
+#include "island/Controls/springs.h"
 
 #include <algorithm>
 #include <cmath>

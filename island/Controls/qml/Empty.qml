@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // The placeholder of an empty list: symbol, title and a short explanation, centred in all the
 // space it is given.

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // One symbol from the island's table, `size` points square. Painted in `color`, or top to bottom
 // from `color` to `second` when `gradient` is set. A change of name swaps the picture with a

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Core
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // A one-line input on a lozenge, with a leading symbol. Return runs `submitted` and keeps the
 // focus in the field; with `auto` the field takes the focus once it is shown.

@@ -1,6 +1,6 @@
 // The shared spring: a (response, damping fraction) pair drives Qt Quick's SpringAnimation so
 // that the motion is the damped spring those two numbers describe.
-#include "island/IslandView/springs.h"
+#include "island/Controls/springs.h"
 #include "testmain.h"
 
 #include <QtCore/QAnimationDriver>
@@ -67,7 +67,7 @@ void TestSprings::followsTheDampedSpring() {
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     QQmlComponent component(&engine);
-    component.setData(QByteArray("import QtQuick\nimport Velmorix.IslandView\nItem { property real v: 0\n"
+    component.setData(QByteArray("import QtQuick\nimport Velmorix.Controls\nItem { property real v: 0\n"
                                  "Behavior on v { Spring { response: ") +
                           QByteArray::number(response) + " ; dampingFraction: " + QByteArray::number(zeta) + " } } }",
                       QUrl());

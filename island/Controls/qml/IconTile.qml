@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // A symbol on a small rounded tile tinted by a pair of colours; `lit` brightens the tile and
 // paints the symbol with the pair's gradient.
@@ -37,8 +37,8 @@ Item {
         anchors.fill: parent
         radius: 0.3 * root.size
         lineWidth: 0.6
-        topColor: Qt.rgba(1, 1, 1, 0.32)
-        bottomColor: Qt.rgba(1, 1, 1, 0.05)
+        topColor: Theme.rimTop
+        bottomColor: Theme.rimBottom
     }
     Symbol {
         objectName: "tileSymbol"

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // A damped spring given as the island's animations name them: the response (seconds) and the
 // damping fraction (1 = critically damped).

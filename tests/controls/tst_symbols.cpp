@@ -1,6 +1,6 @@
 // The symbol table: every name the island's views and their neighbours use has a picture, an
 // unknown name still draws the neutral glyph, and pictures take the colours they are asked for.
-#include "island/IslandView/symbols.h"
+#include "island/Controls/symbols.h"
 #include "app/core/tab.h"
 #include "testmain.h"
 

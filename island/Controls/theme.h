@@ -1,6 +1,6 @@
 #pragma once
-// The island's design values, named by what they are for: the type scale, the spacing and the
-// white-on-glass shades. Views read them here instead of writing numbers.
+// The design values of the island and its tabs, named by what they are for: the type scale, the
+// spacing and the white-on-glass shades. Views read them here instead of writing numbers.
 
 #include "app/core/singleton.h"
 
@@ -20,6 +20,7 @@ class Theme : public QObject {
     Q_PROPERTY(int textTitle MEMBER m_textTitle CONSTANT)     // titles, field text
     Q_PROPERTY(int textHeading MEMBER m_textHeading CONSTANT) // a card's heading
     // Spacing between siblings and padding inside a surface.
+    Q_PROPERTY(int spacingTight MEMBER m_spacingTight CONSTANT)   // a small symbol or dot and its label
     Q_PROPERTY(int spacingSmall MEMBER m_spacingSmall CONSTANT)
     Q_PROPERTY(int spacing MEMBER m_spacing CONSTANT)
     Q_PROPERTY(int spacingLarge MEMBER m_spacingLarge CONSTANT)
@@ -39,6 +40,8 @@ class Theme : public QObject {
     Q_PROPERTY(QColor row MEMBER m_row CONSTANT)                       // a list row
     Q_PROPERTY(QColor rowHover MEMBER m_rowHover CONSTANT)
     Q_PROPERTY(QColor hairline MEMBER m_hairline CONSTANT)             // a glass or tip border
+    Q_PROPERTY(QColor rimTop MEMBER m_rimTop CONSTANT)                 // a tile's inner rim, top to bottom
+    Q_PROPERTY(QColor rimBottom MEMBER m_rimBottom CONSTANT)
     Q_PROPERTY(QColor selection MEMBER m_selection CONSTANT)           // selected text
 public:
     VELMORIX_SINGLETON(Theme)
@@ -46,11 +49,12 @@ public:
 
     static QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
     int m_textSmall = 11, m_textBody = 12, m_textTitle = 13, m_textHeading = 14;
-    int m_spacingSmall = 6, m_spacing = 8, m_spacingLarge = 10, m_padding = 12, m_cardPadding = 14, m_signMargin = 11;
+    int m_spacingTight = 5, m_spacingSmall = 6, m_spacing = 8, m_spacingLarge = 10, m_padding = 12, m_cardPadding = 14,
+        m_signMargin = 11;
     QColor m_dim = white(0.6), m_subtitle = white(0.65), m_placeholder = white(0.5), m_faint = white(0.35),
            m_track = white(0.22), m_surface = white(0.07), m_surfaceLit = white(0.11), m_surfaceLifted = white(0.16),
            m_surfacePressed = white(0.22), m_row = white(0.06), m_rowHover = white(0.12), m_hairline = white(0.14),
-           m_selection = white(0.3);
+           m_rimTop = white(0.32), m_rimBottom = white(0.05), m_selection = white(0.3);
 };
 
 } // namespace velmorix

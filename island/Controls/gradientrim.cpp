@@ -1,4 +1,4 @@
-#include "island/IslandView/gradientrim.h"
+#include "island/Controls/gradientrim.h"
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>

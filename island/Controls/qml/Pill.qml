@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Core
-import Velmorix.IslandView
+import Velmorix.Controls
 
 // The capsule button every tab shares: 26 points high, as wide as its label; `on` draws it in the
 // palette's accent for a selected or primary action.
@@ -37,7 +37,7 @@ Item {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 5
+        spacing: Theme.spacingTight
 
         Symbol {
             anchors.verticalCenter: parent.verticalCenter
