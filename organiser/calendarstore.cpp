@@ -2,7 +2,6 @@
 #include "island/Requests/islandrequests.h"
 
 #include "app/core/language.h"
-#include "app/core/variantlist.h"
 
 #include <QtCore/QCoreApplication>
 #include <cmath>
@@ -36,19 +35,15 @@ std::optional<QString> Meeting::shortLabel(const QDateTime &now) const {
     return QCoreApplication::translate("Meeting", "%1 min").arg(m);
 }
 
-QVariantList CalendarStore::meetingList() const { return variantList(m_meetings); }
-
-QVariantList CalendarStore::reminderList() const { return variantList(m_reminders); }
-
 void CalendarStore::setMeetings(const QList<Meeting> &meetings) {
-    if (meetings == m_meetings)
+    if (meetings == m_meetings.items())
         return;
-    m_meetings = meetings;
+    m_meetings.assign(meetings);
     Q_EMIT meetingsChanged();
 }
 
 std::optional<Meeting> CalendarStore::currentMeeting(const QDateTime &at) const {
-    for (const Meeting &m : m_meetings)
+    for (const Meeting &m : m_meetings.items())
         if (currentUntil(m) > at)
             return m;
     return std::nullopt;

@@ -2,6 +2,7 @@
 // The calendar's meetings and the one-shot timed reminders.
 // stand-in: the calendar; only the rules the island reads, no calendar read, no meeting announced.
 
+#include "app/core/recordlist.h"
 #include "app/core/singleton.h"
 
 #include <QtCore/QDateTime>
@@ -10,7 +11,6 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
-#include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -62,8 +62,9 @@ class CalendarStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList meetings READ meetingList NOTIFY meetingsChanged)
-    Q_PROPERTY(QVariantList reminders READ reminderList NOTIFY remindersChanged)
+    /// Rows of `calendarMeeting` and `calendarReminder` roles.
+    Q_PROPERTY(QAbstractItemModel *meetings READ meetingRows CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *reminders READ reminderRows CONSTANT)
     VELMORIX_SINGLETON(CalendarStore)
 public:
     /// Back to the state it had when made.
@@ -71,11 +72,10 @@ public:
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
     /// The meetings of the next day, earliest start first.
-    [[nodiscard]] const QList<Meeting> &meetings() const { return m_meetings; }
-    [[nodiscard]] const QList<Reminder> &reminders() const { return m_reminders; }
-    /// The two lists for QML (a list of value types reaches QML 6.4 only as variants).
-    [[nodiscard]] QVariantList meetingList() const;
-    [[nodiscard]] QVariantList reminderList() const;
+    [[nodiscard]] const QList<Meeting> &meetings() const { return m_meetings.items(); }
+    [[nodiscard]] const QList<Reminder> &reminders() const { return m_reminders.items(); }
+    [[nodiscard]] RecordList<Meeting> *meetingRows() { return &m_meetings; }
+    [[nodiscard]] RecordList<Reminder> *reminderRows() { return &m_reminders; }
     /// Publishes a freshly read list of meetings, already ordered by start.
     void setMeetings(const QList<Meeting> &meetings);
 
@@ -91,12 +91,11 @@ public:
 
 Q_SIGNALS:
     void meetingsChanged();
-    void remindersChanged();
 
 private:
     CalendarStore() = default;
-    QList<Meeting> m_meetings;
-    QList<Reminder> m_reminders;
+    RecordList<Meeting> m_meetings;
+    RecordList<Reminder> m_reminders;
 };
 
 } // namespace velmorix

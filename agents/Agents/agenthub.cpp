@@ -9,7 +9,6 @@
 #include "app/core/json.h"
 #include "app/core/ownfiles.h"
 #include "app/core/prefs.h"
-#include "app/core/variantlist.h"
 #include "island/Requests/islandrequests.h"
 #include "platform/keyring.h"
 #include "platform/sounds.h"
@@ -35,6 +34,21 @@ void play(const QString &name) { platform::sounds().play(name); }
 
 QDateTime now() { return platform::clock().now(); }
 
+/// Where a state stands in the agents page: the one that needs the user first.
+int rank(AgentSession::State state) {
+    switch (state) {
+    case AgentSession::State::waiting:
+        return 0;
+    case AgentSession::State::done:
+        return 1;
+    case AgentSession::State::working:
+        return 2;
+    case AgentSession::State::idle:
+        break;
+    }
+    return 3;
+}
+
 } // namespace
 
 AgentHub::AgentHub() {
@@ -55,7 +69,6 @@ void AgentHub::reload() {
     Q_EMIT linkedChanged();
 }
 
-QVariantList AgentHub::sessionList() const { return variantList(m_sessions); }
 QVariant AgentHub::firstApproval() const {
     return m_approvals.isEmpty() ? QVariant() : QVariant::fromValue(m_approvals.first());
 }
@@ -113,7 +126,13 @@ bool AgentHub::sessionForTty(const QString &tty) const {
 }
 
 void AgentHub::emitSessions() {
-    Q_EMIT sessionsChanged();
+    QList<AgentSession> rows = m_sessions;
+    std::stable_sort(rows.begin(), rows.end(), [](const AgentSession &a, const AgentSession &b) {
+        if (rank(a.state) != rank(b.state))
+            return rank(a.state) < rank(b.state);
+        return a.at > b.at;
+    });
+    m_rows.assign(rows);
     Q_EMIT changed();
 }
 

@@ -7,6 +7,7 @@
 #include "agents/Agents/hookkey.h"
 #include "agents/Agents/hookserver.h"
 #include "agents/Agents/hooktexts.h"
+#include "app/core/recordlist.h"
 #include "app/core/singleton.h"
 #include "platform/clock.h"
 
@@ -16,7 +17,6 @@
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
-#include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
@@ -102,7 +102,9 @@ class AgentHub : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList sessions READ sessionList NOTIFY sessionsChanged)
+    /// The sessions in the agents page's order: those that need the user, then the finished,
+    /// working and idle ones, each group the most recent first (rows of `agentSession` roles).
+    Q_PROPERTY(QAbstractItemModel *sessions READ sessionRows CONSTANT)
     Q_PROPERTY(QStringList linked READ linkedList NOTIFY linkedChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(QStringList foreignHooks READ foreignHooksList NOTIFY foreignHooksChanged)
@@ -124,9 +126,10 @@ public:
     void resetState();
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
+    /// The sessions in the order they came.
     [[nodiscard]] const QList<AgentSession> &sessions() const { return m_sessions; }
+    [[nodiscard]] RecordList<AgentSession> *sessionRows() { return &m_rows; }
     [[nodiscard]] const QList<Approval> &approvals() const { return m_approvals; }
-    [[nodiscard]] QVariantList sessionList() const;
     /// The oldest pending approval (an `approval` value), or nothing.
     [[nodiscard]] QVariant firstApproval() const;
     [[nodiscard]] const QSet<QString> &linked() const { return m_linked; }
@@ -208,7 +211,6 @@ public:
     void reload();
 
 Q_SIGNALS:
-    void sessionsChanged();
     /// The number of approvals changed (announced once per turn of the event loop).
     void approvalsChanged();
     /// Another approval is first now, or none is left.
@@ -245,6 +247,8 @@ private:
     void setForeignHooks(Agent agent, bool foreign);
 
     QList<AgentSession> m_sessions;
+    /// The same sessions in the page's order, kept by session id.
+    RecordList<AgentSession> m_rows;
     QList<Approval> m_approvals;
     QSet<QString> m_linked;
     std::optional<QString> m_error;

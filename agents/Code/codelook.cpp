@@ -1,7 +1,4 @@
 #include "agents/Code/codelook.h"
-#include "agents/Code/sessionrows.h"
-
-#include <QtQml/QJSEngine>
 
 #include "agents/Agents/agent.h"
 #include "agents/Agents/agenthub.h"
@@ -49,21 +46,6 @@ bool moreCharactersThan(const QString &text, qsizetype most) {
     return n > most;
 }
 using State = AgentSession::State;
-
-/// Where a state stands in the list: the one that needs the user first.
-int rank(State state) {
-    switch (state) {
-    case State::waiting:
-        return 0;
-    case State::done:
-        return 1;
-    case State::working:
-        return 2;
-    case State::idle:
-        break;
-    }
-    return 3;
-}
 } // namespace
 
 QString CodeLook::stateLabel(int state) {
@@ -94,30 +76,13 @@ QColor CodeLook::stateColor(int state) {
     return QColor::fromRgbF(1, 1, 1, 0.4f);
 }
 
-QVariantList CodeLook::sortedSessions(const QVariantList &sessions) {
-    QList<AgentSession> list;
-    for (const QVariant &v : sessions)
-        if (v.canConvert<AgentSession>())
-            list << v.value<AgentSession>();
-    std::stable_sort(list.begin(), list.end(), [](const AgentSession &a, const AgentSession &b) {
-        if (rank(a.state) != rank(b.state))
-            return rank(a.state) < rank(b.state);
-        return a.at > b.at;
-    });
-    QVariantList out;
-    for (const AgentSession &s : list)
-        out << QVariant::fromValue(s);
-    return out;
-}
-
-QString CodeLook::sessionTitle(const QVariant &session) {
-    const AgentSession s = session.value<AgentSession>();
-    if (!s.tty.isEmpty())
-        if (const auto term = TermCenter::instance().term(s.tty); term && term->state != Term::State::plain)
+QString CodeLook::sessionTitle(const QString &tty, const QString &project, const QString &agent) {
+    if (!tty.isEmpty())
+        if (const auto term = TermCenter::instance().term(tty); term && term->state != Term::State::plain)
             return escapeInvisibles(term->title);
-    if (!s.project.isEmpty())
-        return s.project;
-    return agents::displayName(s.agent);
+    if (!project.isEmpty())
+        return project;
+    return agentName(agent);
 }
 
 QString CodeLook::agentSymbol(const QString &agent) {
@@ -172,11 +137,6 @@ QString CodeLook::age(const QDateTime &at, const QDateTime &now) {
     if (s < 86400)
         return QCoreApplication::translate("CodeTab", "%1 hr. ago").arg(s / 3600);
     return QCoreApplication::translate("CodeTab", "%1 days ago").arg(s / 86400);
-}
-
-QObject *CodeLook::sessionRows() {
-    QJSEngine::setObjectOwnership(&SessionRows::instance(), QJSEngine::CppOwnership);
-    return &SessionRows::instance();
 }
 
 } // namespace velmorix

@@ -41,14 +41,9 @@ public:
     /// A session's state as the agents page shows it: its label and colour.
     Q_INVOKABLE static QString stateLabel(int state);
     Q_INVOKABLE static QColor stateColor(int state);
-    /// The sessions in the agents page's order: those that need the user, then the finished,
-    /// working and idle ones, each group the most recent first.
-    Q_INVOKABLE static QVariantList sortedSessions(const QVariantList &sessions);
-    /// The agents page's rows, kept by session id (a list model of `session` values).
-    Q_INVOKABLE static QObject *sessionRows();
     /// A session row's title: its terminal tab's title while that tab is working or ready, else
-    /// the project, else the agent's name.
-    Q_INVOKABLE static QString sessionTitle(const QVariant &session);
+    /// the project, else the agent's name (a raw value).
+    Q_INVOKABLE static QString sessionTitle(const QString &tty, const QString &project, const QString &agent);
 
     /// "project: wants to run this" for a shell command, else "project: wants to use Tool".
     Q_INVOKABLE static QString approvalTitle(const QString &project, const QString &tool);

@@ -1,8 +1,6 @@
 #include "agents/Terminals/termcenter.h"
 #include "island/Requests/islandrequests.h"
 
-#include "app/core/variantlist.h"
-
 #include <QtCore/QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -14,10 +12,8 @@ bool terminalEventsAllowed() {
     return allowed;
 }
 
-QVariantList TermCenter::itemList() const { return variantList(m_items); }
-
 std::optional<Term> TermCenter::term(const QString &tty) const {
-    for (const Term &t : m_items)
+    for (const Term &t : m_items.items())
         if (t.tty == tty)
             return t;
     return std::nullopt;
@@ -37,10 +33,7 @@ void TermCenter::markUnseen(const QString &tty) {
 }
 
 void TermCenter::reschedule() {
-    if (!m_items.isEmpty()) {
-        m_items.clear();
-        Q_EMIT itemsChanged();
-    }
+    m_items.assign({});
     if (!m_unseen.isEmpty()) {
         m_unseen.clear();
         Q_EMIT unseenChanged();

@@ -3,13 +3,13 @@
 // user was not looking.
 // stand-in: the terminal tracker; polls no pane, lists no tab.
 
+#include "app/core/recordlist.h"
 #include "app/core/singleton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -44,7 +44,8 @@ class TermCenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList items READ itemList NOTIFY itemsChanged)
+    /// Rows of `terminalTab` roles, kept by tty.
+    Q_PROPERTY(QAbstractItemModel *items READ itemRows CONSTANT)
     Q_PROPERTY(QStringList unseen READ unseen NOTIFY unseenChanged)
     VELMORIX_SINGLETON(TermCenter)
 public:
@@ -56,9 +57,8 @@ public:
     /// the waiting terminal is not grabbed.
     static constexpr bool built = false;
 
-    [[nodiscard]] const QList<Term> &items() const { return m_items; }
-    /// `items` for QML (a list of value types reaches QML 6.4 only as variants).
-    [[nodiscard]] QVariantList itemList() const;
+    [[nodiscard]] const QList<Term> &items() const { return m_items.items(); }
+    [[nodiscard]] RecordList<Term> *itemRows() { return &m_items; }
     /// The ttys of tabs that finished unseen, the most recent last.
     [[nodiscard]] const QStringList &unseen() const { return m_unseen; }
 
@@ -77,12 +77,11 @@ public:
     void reschedule();
 
 Q_SIGNALS:
-    void itemsChanged();
     void unseenChanged();
 
 private:
     TermCenter() = default;
-    QList<Term> m_items;
+    RecordList<Term> m_items{[](const Term &t) { return t.tty; }};
     QStringList m_unseen;
 };
 

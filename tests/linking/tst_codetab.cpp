@@ -3,7 +3,6 @@
 #include "agents/Agents/agenthub.h"
 #include "agents/Agents/hooks.h"
 #include "agents/Code/codelook.h"
-#include "agents/Code/sessionrows.h"
 #include "app/core/language.h"
 #include "app/core/prefs.h"
 #include "island/Island/island.h"
@@ -239,26 +238,26 @@ private Q_SLOTS:
     }
 
     void sessionRowsMoveInsteadOfStartingOver() {
-        auto &rows = SessionRows::instance();
+        RecordList<AgentSession> rows; // the model of the hub's rows
         QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
         const auto sessions = [](const QString &order) {
-            QVariantList list;
+            QList<AgentSession> list;
             for (QChar c : order) {
                 AgentSession s;
                 s.id = c;
                 s.detail = order; // a value that changes with every order
-                list << QVariant::fromValue(s);
+                list << s;
             }
             return list;
         };
         for (const QString &order : {u"abc"_s, u"cab"_s, u"cb"_s, u"dcba"_s, u"adcb"_s, u""_s, u"e"_s}) {
-            rows.setSessions(sessions(order));
+            rows.assign(sessions(order));
             QString got;
-            for (const QVariant &s : rows.sessions())
-                got += s.value<AgentSession>().id;
+            for (const AgentSession &s : rows.items())
+                got += s.id;
             QCOMPARE(got, order);
-            QCOMPARE(rows.sessions(), sessions(order));
+            QCOMPARE(rows.items(), sessions(order));
         }
         QCOMPARE(resets.size(), 0);
     }
@@ -396,8 +395,8 @@ private Q_SLOTS:
         clock.advance(5.0);
 
         QStringList order;
-        for (const QVariant &s : CodeLook::sortedSessions(hub.sessionList()))
-            order << s.value<AgentSession>().project;
+        for (const AgentSession &s : hub.sessionRows()->items())
+            order << s.project;
         QCOMPARE(order, (QStringList{u"waits"_s, u"done-later"_s, u"done-first"_s, u"old"_s, u"idle"_s}));
 
         QTRY_VERIFY(find(tab, u"sessions"_s));

@@ -10,8 +10,6 @@ Item {
     id: root
 
     property var hub
-    // The rows in the page's order, kept by session id.
-    readonly property var rows: CodeLook.sessionRows()
 
     Column {
         id: page
@@ -107,7 +105,7 @@ Item {
             Empty {
                 objectName: "waiting"
                 anchors.fill: parent
-                visible: root.hub.linked.length > 0 && root.rows.count === 0
+                visible: root.hub.linked.length > 0 && root.hub.sessions.count === 0
                 icon: "terminal"
                 title: qsTr("Waiting for an agent")
                 text: qsTr("Start a new session in the terminal, it shows up here.\nCodex asks you to trust the hooks once: type /hooks.")
@@ -116,16 +114,14 @@ Item {
             ListView {
                 objectName: "sessions"
                 anchors.fill: parent
-                visible: root.hub.linked.length > 0 && root.rows.count > 0
+                visible: root.hub.linked.length > 0 && root.hub.sessions.count > 0
                 clip: true
                 spacing: 4
                 boundsBehavior: Flickable.StopAtBounds
-                model: root.rows
+                model: root.hub.sessions
                 delegate: AgentRow {
-                    required property var session
                     width: ListView.view.width
                     hub: root.hub
-                    s: session
                 }
             }
         }

@@ -10,8 +10,14 @@ Rectangle {
     id: root
 
     property var hub
-    /// The session shown.
-    property var s
+    // The session shown, one role of the hub's sessions each.
+    required property string id
+    required property string agent
+    required property string project
+    required property string tty
+    required property string detail
+    required property int state
+    required property date at
     readonly property bool over: hover.hovered
 
     height: 48
@@ -21,14 +27,14 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: title.text + ", " + subtitle.text + ", " + dot.label
     Accessible.description: qsTr("Brings its terminal to the front")
-    Accessible.onPressAction: root.hub.openTerminal(root.s.id)
+    Accessible.onPressAction: root.hub.openTerminal(root.id)
 
     HoverHandler {
         id: hover
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: root.hub.openTerminal(root.s.id)
+        onClicked: root.hub.openTerminal(root.id)
     }
 
     IconTile {
@@ -38,9 +44,9 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         size: 32
         lit: true
-        icon: CodeLook.agentSymbol(root.s.agent)
-        first: CodeLook.agentTints(root.s.agent)[0]
-        second: CodeLook.agentTints(root.s.agent)[1]
+        icon: CodeLook.agentSymbol(root.agent)
+        first: CodeLook.agentTints(root.agent)[0]
+        second: CodeLook.agentTints(root.agent)[1]
     }
     Column {
         anchors.left: tile.right
@@ -54,7 +60,7 @@ Rectangle {
             id: title
             objectName: "title"
             width: parent.width
-            text: CodeLook.sessionTitle(root.s)
+            text: CodeLook.sessionTitle(root.tty, root.project, root.agent)
             textFormat: Text.PlainText
             font.pixelSize: Theme.textTitle
             font.weight: Font.DemiBold
@@ -66,7 +72,7 @@ Rectangle {
             id: subtitle
             objectName: "subtitle"
             width: parent.width
-            text: root.s.detail !== "" ? root.s.detail : CodeLook.agentName(root.s.agent)
+            text: root.detail !== "" ? root.detail : CodeLook.agentName(root.agent)
             textFormat: Text.PlainText
             font.pixelSize: Theme.textBody
             color: CodeLook.dimWhite
@@ -88,7 +94,7 @@ Rectangle {
             icon: "xmark"
             label: qsTr("Remove from the list")
             size: 11
-            onClicked: root.hub.forget(root.s.id)
+            onClicked: root.hub.forget(root.id)
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
@@ -96,13 +102,13 @@ Rectangle {
             StatusDot {
                 id: dot
                 anchors.right: parent.right
-                color: CodeLook.stateColor(root.s.state)
-                label: CodeLook.stateLabel(root.s.state)
+                color: CodeLook.stateColor(root.state)
+                label: CodeLook.stateLabel(root.state)
             }
             Text {
                 objectName: "age"
                 anchors.right: parent.right
-                text: CodeLook.age(root.s.at, Island.now)
+                text: CodeLook.age(root.at, Island.now)
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.textSmall
                 color: CodeLook.dimWhite
