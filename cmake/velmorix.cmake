@@ -27,13 +27,18 @@ set_property(GLOBAL PROPERTY VELMORIX_MODULES "")
 function(velmorix_add_module)
   cmake_parse_arguments(M "" "NAME;URI" "SOURCES;QML_FILES;RESOURCES;LINKS;QML_IMPORTS" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY VELMORIX_MODULES ${M_NAME})
+  # Every module's types may use the core's (its record lists, for one).
+  if(NOT M_NAME STREQUAL "core")
+    list(APPEND M_QML_IMPORTS Velmorix.Core)
+    list(REMOVE_DUPLICATES M_QML_IMPORTS)
+  endif()
   set(target velmorix_${M_NAME})
   qt_add_library(${target} STATIC)
   qt_add_qml_module(${target}
     URI ${M_URI}
     VERSION 1.0
     RESOURCE_PREFIX /qt/qml
-    DEPENDENCIES QtQuick ${M_QML_IMPORTS}
+    DEPENDENCIES QtQuick QtQml.Models ${M_QML_IMPORTS}
     NO_PLUGIN_OPTIONAL
     SOURCES ${M_SOURCES}
     QML_FILES ${M_QML_FILES}

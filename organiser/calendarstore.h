@@ -63,8 +63,8 @@ class CalendarStore : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     /// Rows of `calendarMeeting` and `calendarReminder` roles.
-    Q_PROPERTY(QAbstractItemModel *meetings READ meetingRows CONSTANT)
-    Q_PROPERTY(QAbstractItemModel *reminders READ reminderRows CONSTANT)
+    Q_PROPERTY(velmorix::RecordListBase *meetings READ meetingRows CONSTANT)
+    Q_PROPERTY(velmorix::RecordListBase *reminders READ reminderRows CONSTANT)
     VELMORIX_SINGLETON(CalendarStore)
 public:
     /// Back to the state it had when made.

@@ -104,7 +104,7 @@ class AgentHub : public QObject {
     QML_SINGLETON
     /// The sessions in the agents page's order: those that need the user, then the finished,
     /// working and idle ones, each group the most recent first (rows of `agentSession` roles).
-    Q_PROPERTY(QAbstractItemModel *sessions READ sessionRows CONSTANT)
+    Q_PROPERTY(velmorix::RecordListBase *sessions READ sessionRows CONSTANT)
     Q_PROPERTY(QStringList linked READ linkedList NOTIFY linkedChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(QStringList foreignHooks READ foreignHooksList NOTIFY foreignHooksChanged)

@@ -45,7 +45,7 @@ class TermCenter : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     /// Rows of `terminalTab` roles, kept by tty.
-    Q_PROPERTY(QAbstractItemModel *items READ itemRows CONSTANT)
+    Q_PROPERTY(velmorix::RecordListBase *items READ itemRows CONSTANT)
     Q_PROPERTY(QStringList unseen READ unseen NOTIFY unseenChanged)
     VELMORIX_SINGLETON(TermCenter)
 public:

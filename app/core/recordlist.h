@@ -9,6 +9,7 @@
 #include <QtCore/QMetaProperty>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <utility>
 
@@ -18,6 +19,7 @@ namespace velmorix {
 /// whole new list is brought about row by row.
 class RecordListBase : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     [[nodiscard]] int count() const { return rowCount(); }

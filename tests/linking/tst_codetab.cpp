@@ -6,6 +6,7 @@
 #include "app/core/language.h"
 #include "app/core/prefs.h"
 #include "island/Island/island.h"
+#include "island/Island/islandside.h"
 #include "linkfixture.h"
 #include "testmain.h"
 #include "tools/Extras/screentext.h"
@@ -83,7 +84,10 @@ class TestCodeTab : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { Language::instance().apply(); }
+    void initTestCase() {
+        installIsland(); // the rows' ages follow the island's clock
+        Language::instance().apply();
+    }
 
     void init() {
         platform::fake().reset();

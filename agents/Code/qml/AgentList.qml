@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.Agents
 import Velmorix.Code
 import Velmorix.Controls
 
@@ -9,7 +10,6 @@ import Velmorix.Controls
 Item {
     id: root
 
-    property var hub
 
     Column {
         id: page
@@ -24,14 +24,14 @@ Item {
             Row {
                 id: errorLine
                 width: parent.width
-                visible: root.hub.error !== ""
+                visible: AgentHub.error !== ""
                 spacing: Theme.spacing
 
                 Text {
                     objectName: "error"
                     anchors.verticalCenter: parent.verticalCenter
                     width: errorLine.width - (retry.visible ? retry.width + errorLine.spacing : 0)
-                    text: root.hub.error
+                    text: AgentHub.error
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.textSmall
                     color: CodeLook.coralRed
@@ -43,15 +43,15 @@ Item {
                 Pill {
                     id: retry
                     objectName: "tryAgain"
-                    visible: root.hub.keyMissing
+                    visible: AgentHub.keyMissing
                     text: qsTr("Try again")
-                    onClicked: root.hub.retryKey()
+                    onClicked: AgentHub.retryKey()
                 }
             }
 
             // The hooks in its file carry another key or socket: only connecting again helps.
             Repeater {
-                model: root.hub.foreignHooks
+                model: AgentHub.foreignHooks
                 delegate: Row {
                     id: notice
                     required property string modelData
@@ -74,7 +74,7 @@ Item {
                         id: again
                         objectName: "connectAgain"
                         text: qsTr("Connect")
-                        onClicked: root.hub.connectAgent(notice.modelData)
+                        onClicked: AgentHub.connectAgent(notice.modelData)
                     }
                 }
             }
@@ -89,14 +89,13 @@ Item {
                 objectName: "linkCards"
                 anchors.fill: parent
                 spacing: Theme.spacingLarge
-                visible: root.hub.linked.length === 0
+                visible: AgentHub.linked.length === 0
                 Repeater {
                     model: ["claude", "codex"]
                     delegate: LinkCard {
                         required property string modelData
                         width: (parent.width - 10) / 2
                         height: Math.min(parent.height, implicitHeight)
-                        hub: root.hub
                         agent: modelData
                     }
                 }
@@ -105,7 +104,7 @@ Item {
             Empty {
                 objectName: "waiting"
                 anchors.fill: parent
-                visible: root.hub.linked.length > 0 && root.hub.sessions.count === 0
+                visible: AgentHub.linked.length > 0 && AgentHub.sessions.count === 0
                 icon: "terminal"
                 title: qsTr("Waiting for an agent")
                 text: qsTr("Start a new session in the terminal, it shows up here.\nCodex asks you to trust the hooks once: type /hooks.")
@@ -114,14 +113,13 @@ Item {
             ListView {
                 objectName: "sessions"
                 anchors.fill: parent
-                visible: root.hub.linked.length > 0 && root.hub.sessions.count > 0
+                visible: AgentHub.linked.length > 0 && AgentHub.sessions.count > 0
                 clip: true
                 spacing: 4
                 boundsBehavior: Flickable.StopAtBounds
-                model: root.hub.sessions
+                model: AgentHub.sessions
                 delegate: AgentRow {
                     width: ListView.view.width
-                    hub: root.hub
                 }
             }
         }

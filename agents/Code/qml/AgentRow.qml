@@ -1,15 +1,15 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.Agents
 import Velmorix.Code
-import Velmorix.Island
 import Velmorix.Controls
+import Velmorix.Requests
 
 // One agent session: who, where, what it last did, its state and how long ago. A click brings
 // its terminal forward; the pointer over it shows a button that forgets it.
 Rectangle {
     id: root
 
-    property var hub
     // The session shown, one role of the hub's sessions each.
     required property string id
     required property string agent
@@ -27,14 +27,14 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: title.text + ", " + subtitle.text + ", " + dot.label
     Accessible.description: qsTr("Brings its terminal to the front")
-    Accessible.onPressAction: root.hub.openTerminal(root.id)
+    Accessible.onPressAction: AgentHub.openTerminal(root.id)
 
     HoverHandler {
         id: hover
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: root.hub.openTerminal(root.id)
+        onClicked: AgentHub.openTerminal(root.id)
     }
 
     IconTile {
@@ -94,7 +94,7 @@ Rectangle {
             icon: "xmark"
             label: qsTr("Remove from the list")
             size: 11
-            onClicked: root.hub.forget(root.id)
+            onClicked: AgentHub.forget(root.id)
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
@@ -108,7 +108,7 @@ Rectangle {
             Text {
                 objectName: "age"
                 anchors.right: parent.right
-                text: CodeLook.age(root.at, Island.now)
+                text: CodeLook.age(root.at, IslandRequests.now)
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.textSmall
                 color: CodeLook.dimWhite

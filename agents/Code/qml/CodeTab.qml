@@ -99,7 +99,6 @@ Item {
         AgentList {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            hub: AgentHub
         }
     }
 }

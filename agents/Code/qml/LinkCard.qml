@@ -10,8 +10,6 @@ import Velmorix.Controls
 Rectangle {
     id: root
 
-    /// Set by the list until it reads the hub itself; the card reads AgentHub.
-    property var hub
     /// The agent's raw value, "claude" or "codex".
     property string agent
 

@@ -18,8 +18,8 @@ Item {
     readonly property bool still: Looks.still
     // Where the module's views are (this file is also served from the module's top folder).
     readonly property string views: "qrc:/qt/qml/Velmorix/IslandView/qml/"
-    readonly property bool big: Island.open || Island.hasPopup || Island.nudge !== ""
-    readonly property string content: Island.open ? "open" : Island.nudge !== "" ? "nudge"
+    readonly property bool big: Island.open || Island.hasPopup || Island.hasNudge
+    readonly property string content: Island.open ? "open" : Island.hasNudge ? "nudge"
                                     : Island.hasPopup ? "popup" : "closed"
     readonly property var target: Island.size
     readonly property real targetRadius: Island.cornerRadius
