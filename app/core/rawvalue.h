@@ -21,6 +21,13 @@ namespace detail {
         raw[0] = raw[0].toLower();
     return raw;
 }
+/// `raw` is the raw text of the enumerator `key` (compared in place: peers' requests read it).
+[[nodiscard]] inline bool isRawOf(QStringView raw, const char *key) {
+    const QLatin1String name(key);
+    if (raw.size() != name.size() || raw.isEmpty())
+        return false;
+    return raw[0] == QChar(QLatin1Char(name[0])).toLower() && raw.mid(1) == name.mid(1);
+}
 } // namespace detail
 
 /// The value's raw text.
@@ -44,7 +51,7 @@ template <class E>
 [[nodiscard]] std::optional<E> fromRaw(QStringView raw) {
     const QMetaEnum meta = QMetaEnum::fromType<E>();
     for (int i = 0; i < meta.keyCount(); ++i)
-        if (raw == detail::rawOf(meta.key(i)))
+        if (detail::isRawOf(raw, meta.key(i)))
             return E(meta.value(i));
     return std::nullopt;
 }
