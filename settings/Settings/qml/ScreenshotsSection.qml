@@ -1,0 +1,16 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Velmorix.Settings
+
+// The collector is not built yet: it collects nothing, so its switch is off and disabled, and
+// the rows that show while collecting stay hidden.
+Section {
+    title: qsTr("Screenshots")
+
+    SwitchRow {
+        objectName: "shots"
+        label: qsTr("Collect screenshots")
+        enabled: SettingsForm.shotsBuilt
+        on: false
+    }
+}
