@@ -2,6 +2,7 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuickWidgets/QQuickWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -16,6 +17,7 @@ SettingsWindow::SettingsWindow(QQmlEngine &engine)
     setFixedSize(480, 560);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    engine.addImportPath(u"qrc:/qt/qml"_s); // where the form's modules are; 6.4 does not look there
     m_form = new QQuickWidget(&engine, this);
     m_form->setObjectName(u"settingsForm"_s);
     m_form->setResizeMode(QQuickWidget::SizeRootObjectToView);
