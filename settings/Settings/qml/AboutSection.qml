@@ -23,21 +23,28 @@ Section {
     Note {
         text: qsTr("Symbols from GNOME's Adwaita icon theme. Built with Qt.")
     }
-    C.Button {
+    C.AbstractButton {
         id: disclosure
         objectName: "licences"
         Layout.fillWidth: true
-        flat: true
+        implicitHeight: 30
         checkable: true
         text: (checked ? "▾  " : "▸  ") + qsTr("Licences")
-        font.pixelSize: Theme.textBody
+        font.pixelSize: Theme.textTitle
+        Accessible.role: Accessible.Button
         Accessible.name: qsTr("Licences")
         contentItem: Text {
             text: disclosure.text
             color: "white"
             font: disclosure.font
-            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
             textFormat: Text.PlainText
+        }
+        background: Rectangle {
+            color: "transparent"
+            radius: 4
+            border.width: disclosure.visualFocus ? 1 : 0
+            border.color: "white"
         }
     }
     C.TextArea {

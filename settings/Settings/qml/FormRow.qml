@@ -3,9 +3,9 @@ import QtQuick
 import QtQuick.Layouts
 import Velmorix.Controls
 
-// A labelled row: the label (and an optional second line) on the leading side, the content on
-// the trailing side.
-RowLayout {
+// A labelled row: the label (and an optional second line) on the leading side, after an optional
+// tile, and the content on the trailing side, both centred on the row.
+Item {
     id: root
 
     property string label
@@ -15,22 +15,26 @@ RowLayout {
     default property alias content: trail.data
 
     Layout.fillWidth: true
-    Layout.minimumHeight: 34
-    spacing: Theme.spacingLarge
+    implicitWidth: 300
+    implicitHeight: Math.max(34, labels.implicitHeight + 2 * Theme.spacingSmall, trail.implicitHeight + 2)
     opacity: enabled ? 1 : 0.45
 
-    RowLayout {
+    Row {
         id: leadSlot
-        visible: children.length > 0
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
     }
-    ColumnLayout {
-        Layout.fillWidth: true
-        Layout.topMargin: Theme.spacingSmall
-        Layout.bottomMargin: Theme.spacingSmall
+    Column {
+        id: labels
+        anchors.left: leadSlot.right
+        anchors.leftMargin: leadSlot.children.length > 0 ? Theme.spacingLarge : 0
+        anchors.right: trail.left
+        anchors.rightMargin: Theme.spacingLarge
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
             objectName: "rowLabel"
-            Layout.fillWidth: true
+            width: labels.width
             text: root.label
             color: "white"
             font.pixelSize: Theme.textTitle
@@ -38,7 +42,7 @@ RowLayout {
             textFormat: Text.PlainText
         }
         Text {
-            Layout.fillWidth: true
+            width: labels.width
             visible: root.subtitle.length > 0
             text: root.subtitle
             color: Theme.dim
@@ -49,6 +53,8 @@ RowLayout {
     }
     RowLayout {
         id: trail
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         spacing: Theme.spacing
     }
 }

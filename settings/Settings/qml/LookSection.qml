@@ -14,14 +14,13 @@ Section {
         C.ButtonGroup { id: material }
         Repeater {
             model: [{ glass: true, text: qsTr("Glass") }, { glass: false, text: qsTr("Solid") }]
-            delegate: C.Button {
+            delegate: FormButton {
                 required property var modelData
                 objectName: modelData.glass ? "glass" : "solid"
+                implicitWidth: 80
                 text: modelData.text
                 checkable: true
                 checked: Prefs.glass === modelData.glass
-                highlighted: checked
-                font.pixelSize: Theme.textBody
                 C.ButtonGroup.group: material
                 onClicked: Prefs.glass = modelData.glass
             }

@@ -14,6 +14,7 @@ FormRow {
         id: toggle
         objectName: "toggle"
         checked: root.on
+        palette.window: "#f2f2f7" // the knob
         Accessible.name: root.label
         onToggled: {
             root.flipped(checked);

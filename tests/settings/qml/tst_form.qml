@@ -165,6 +165,8 @@ TestCase {
         tryCompare(findChild(row("general"), "sectionHeader"), "text", "Genel");
         compare(part("language", "picker").displayText, "Türkçe");
         compare(part("keySearch", "keys").text, "Alt+Boşluk");
+        Prefs.extraWidth = 7.5;
+        compare(part("width", "sizeText").text, "+7,5"); // the Turkish decimal mark
         choose("language", 0);
         compare(Fixture.stored("language"), "system");
     }
