@@ -12,6 +12,7 @@ C.Button {
     bottomPadding: 0
     font.pixelSize: Theme.textBody
     Accessible.name: text
+    opacity: enabled ? 1 : 0.45
     background: Rectangle {
         radius: 6
         color: root.checked || root.highlighted ? root.palette.highlight
