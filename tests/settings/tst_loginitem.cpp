@@ -24,6 +24,7 @@ class TestLoginItem : public QObject {
 private Q_SLOTS:
     void init() {
         platform::fake().reset();
+        QFile::remove(folder());
         QDir(folder()).removeRecursively();
         resetShared();
     }
@@ -79,12 +80,16 @@ private Q_SLOTS:
         QTest::addRow("dangling link") << u"dangling"_s << false;
         QTest::addRow("a folder") << u"folder"_s << false;
         QTest::addRow("a pipe") << u"pipe"_s << false;
+        QTest::addRow("autostart is a file") << u"file"_s << false;
     }
     void whatCountsAsEnabled() {
         QFETCH(QString, kind);
         QFETCH(bool, enabled);
         const QByteArray name = QFile::encodeName(loginitem::path());
-        QDir().mkpath(folder());
+        if (kind == u"file")
+            test::writeFile(folder(), "not a folder");
+        else
+            QDir().mkpath(folder());
         const QString elsewhere = QDir::homePath() + u"/dotfiles/velmorix.desktop"_s;
         if (kind == u"ours")
             test::writeFile(loginitem::path(), *loginitem::entry(u"/usr/bin/velmorix"_s));
@@ -114,7 +119,7 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo(loginitem::path()).isSymLink());
             QCOMPARE(test::readFile(elsewhere), before);
         }
-        if (kind == u"folder") {
+        if (kind == u"folder" || kind == u"file") {
             SettingsForm::instance().setLoginItem(true);
             QVERIFY(!SettingsForm::instance().login()); // the toggle goes back to the truth
         }

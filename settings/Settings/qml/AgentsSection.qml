@@ -35,6 +35,7 @@ Section {
         visible: SettingsForm.terminalsAllowed
         enabled: SettingsForm.terminalsBuilt
         label: qsTr("List terminal windows and tell me which one finished")
+        // With the tracker: on: TermCenter.on, and a flip goes to TermCenter.setOn.
         on: false
     }
     SwitchRow {

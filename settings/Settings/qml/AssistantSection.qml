@@ -25,6 +25,7 @@ Section {
                 size: 22
                 lit: true
             }
+            // With the keys: "Remove key" (Assistant.forgetBrain) while the brain has a stored key.
             Text {
                 text: qsTr("Not connected")
                 color: Theme.dim
@@ -38,6 +39,7 @@ Section {
         visible: SettingsForm.mailAllowed
         enabled: SettingsForm.mailBuilt
         label: qsTr("Unread mail from your mail folders")
+        // With the mail reader: on: MailCenter.on, and a flip goes to MailCenter.setOn.
         on: false
     }
 }

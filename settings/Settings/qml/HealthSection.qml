@@ -15,6 +15,7 @@ Section {
         enabled: SettingsForm.healthBuilt
         on: Health.on
     }
+    // With the reminders: an interval picker per kind and the water goal, while Health.on.
     Note {
         text: qsTr("General wellness reminders, not medical advice. If you have pain or a condition, ask your doctor first.")
     }

@@ -11,6 +11,7 @@ Section {
         objectName: "shots"
         label: qsTr("Collect screenshots")
         enabled: SettingsForm.shotsBuilt
+        // With the collector: on: ShotStore.on, then the copy, clean-up and folder rows while on.
         on: false
     }
 }
