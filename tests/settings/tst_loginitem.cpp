@@ -141,6 +141,22 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(loginitem::path()));
     }
 
+    void offIsWrittenAsHiddenWhileTheSystemHasTheSameEntry() {
+        // Taking our entry away would let the system's start Velmorix at login.
+        const QString system = QDir::homePath() + u"/xdg"_s;
+        test::writeFile(system + u"/autostart/org.velmorix.Velmorix.desktop"_s,
+                        *loginitem::entry(u"/usr/bin/velmorix"_s));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system) + ":/etc/xdg");
+        auto &form = SettingsForm::instance();
+        form.setLoginItem(true);
+        form.setLoginItem(false);
+        qputenv("XDG_CONFIG_DIRS", "/etc/xdg");
+        QVERIFY(!form.login());
+        QVERIFY(test::readFile(loginitem::path()).contains("\nHidden=true\n"));
+        QCOMPARE(QProcess::execute(u"desktop-file-validate"_s, {loginitem::path()}), 0);
+        QVERIFY(!loginitem::enabled());
+    }
+
     void aReadOnlyEntryIsStillReplacedAndRemoved() {
         auto &form = SettingsForm::instance();
         test::writeFile(loginitem::path(), "[Desktop Entry]\nType=Application\nName=V\nExec=v\nHidden=true\n");
