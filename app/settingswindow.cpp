@@ -1,20 +1,15 @@
 #include "app/settingswindow.h"
 
-#include <QtCore/QFile>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
 #include <QtQuickWidgets/QQuickWidget>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace velmorix {
-
-namespace {
-// The settings pages' root view, once the settings module provides it.
-constexpr auto kSettingsView = "qrc:/qt/qml/Velmorix/Settings/SettingsView.qml";
-} // namespace
 
 SettingsWindow::SettingsWindow(QQmlEngine &engine)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -22,23 +17,22 @@ SettingsWindow::SettingsWindow(QQmlEngine &engine)
     setFixedSize(480, 560);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QString view = QString::fromLatin1(kSettingsView);
-    if (QFile::exists(view.mid(3))) {
-        auto *page = new QQuickWidget(&engine, this);
-        page->setResizeMode(QQuickWidget::SizeRootObjectToView);
-        page->setSource(QUrl(view));
-        layout->addWidget(page);
-    } else {
-        auto *page = new QLabel(u"Velmorix %1"_s.arg(QCoreApplication::applicationVersion()), this);
-        page->setAlignment(Qt::AlignCenter);
-        page->setTextFormat(Qt::PlainText);
-        layout->addWidget(page);
-    }
+    engine.addImportPath(u"qrc:/qt/qml"_s); // where the form's modules are; 6.4 does not look there
+    m_form = new QQuickWidget(&engine, this);
+    m_form->setObjectName(u"settingsForm"_s);
+    m_form->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    m_form->setClearColor(QColor(0x1c, 0x1c, 0x1e)); // the form's own background, before it draws
+    m_form->setFocusPolicy(Qt::StrongFocus);
+    m_form->setSource(QUrl(u"qrc:/qt/qml/Velmorix/Settings/SettingsView.qml"_s));
+    layout->addWidget(m_form);
+    setFocusProxy(m_form);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
 }
+
+QQuickItem *SettingsWindow::form() const { return m_form->rootObject(); }
 
 } // namespace velmorix

@@ -22,6 +22,8 @@ class ClipboardStore : public QObject {
     Q_PROPERTY(int count READ count NOTIFY clipsChanged)
     VELMORIX_SINGLETON(ClipboardStore)
 public:
+    /// The service does its work. While it does not, its rows in the settings window stay disabled.
+    static constexpr bool built = false;
     [[nodiscard]] const QList<Clip> &clips() const { return m_clips; }
     [[nodiscard]] int count() const { return int(m_clips.size()); }
     /// Restarts the clipboard poll when "clipboardOn" is on; runs again whenever it is assigned.

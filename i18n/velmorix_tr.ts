@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR" sourcelanguage="en">
     <context>
+        <name>AboutSection</name>
+        <message>
+            <source>About</source>
+            <translation>Hakkında</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Sürüm</translation>
+        </message>
+        <message>
+            <source>Symbols from GNOME's Adwaita icon theme. Built with Qt.</source>
+            <translation>Simgeler GNOME'un Adwaita simge temasından. Qt ile yapıldı.</translation>
+        </message>
+        <message>
+            <source>Licences</source>
+            <translation>Lisanslar</translation>
+        </message>
+    </context>
+    <context>
         <name>AgentHub</name>
         <message>
             <source>Velmorix hook key</source>
@@ -108,6 +127,33 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>AgentsSection</name>
+        <message>
+            <source>Coding agents</source>
+            <translation>Kod ajanları</translation>
+        </message>
+        <message>
+            <source>Disconnect</source>
+            <translation>Bağlantıyı kes</translation>
+        </message>
+        <message>
+            <source>Connect…</source>
+            <translation>Bağla…</translation>
+        </message>
+        <message>
+            <source>List terminal windows and tell me which one finished</source>
+            <translation>Terminal pencerelerini listele, hangisi bitti söyle</translation>
+        </message>
+        <message>
+            <source>Open when an agent asks for permission</source>
+            <translation>Ajan izin isteyince açıl</translation>
+        </message>
+        <message>
+            <source>Sound when it finishes or needs you</source>
+            <translation>Bitince ya da seni bekleyince ses çal</translation>
+        </message>
+    </context>
+    <context>
         <name>ApprovalCard</name>
         <message>
             <source>Ask in the terminal</source>
@@ -120,6 +166,21 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Allow once</source>
             <translation>Bir kez izin ver</translation>
+        </message>
+    </context>
+    <context>
+        <name>AssistantSection</name>
+        <message>
+            <source>Assistant</source>
+            <translation>Asistan</translation>
+        </message>
+        <message>
+            <source>Not connected</source>
+            <translation>Bağlı değil</translation>
+        </message>
+        <message>
+            <source>Unread mail from your mail folders</source>
+            <translation>Mail klasörlerindeki okunmamışlar</translation>
         </message>
     </context>
     <context>
@@ -186,6 +247,92 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Settings</source>
             <translation>Ayarlar</translation>
+        </message>
+    </context>
+    <context>
+        <name>GeneralSection</name>
+        <message>
+            <source>General</source>
+            <translation>Genel</translation>
+        </message>
+        <message>
+            <source>Open at login</source>
+            <translation>Açılışta başlat</translation>
+        </message>
+        <message>
+            <source>Follow the pointer to other screens</source>
+            <translation>Fareyle öteki ekranlara geç</translation>
+        </message>
+        <message>
+            <source>Show the song while music plays</source>
+            <translation>Müzik çalarken şarkıyı göster</translation>
+        </message>
+        <message>
+            <source>Show mute and power changes</source>
+            <translation>Sessize alma ve pil değişimini göster</translation>
+        </message>
+        <message>
+            <source>Show Bluetooth devices as they connect</source>
+            <translation>Bluetooth aygıtı bağlanınca göster</translation>
+        </message>
+        <message>
+            <source>Move the bars with the real sound</source>
+            <translation>Çubuklar gerçek sesle oynasın</translation>
+        </message>
+        <message>
+            <source>Needs the system audio permission. Sound is only measured, never kept.</source>
+            <translation>Sistem sesi izni ister. Ses yalnızca ölçülür, saklanmaz.</translation>
+        </message>
+        <message>
+            <source>Clock on screens without a notch</source>
+            <translation>Çentiksiz ekranda saat</translation>
+        </message>
+        <message>
+            <source>Clipboard history</source>
+            <translation>Pano geçmişi</translation>
+        </message>
+        <message>
+            <source>Opens after</source>
+            <translation>Açılma süresi</translation>
+        </message>
+        <message>
+            <source>At once</source>
+            <translation>Hemen</translation>
+        </message>
+        <message>
+            <source>A moment</source>
+            <translation>Kısa</translation>
+        </message>
+        <message>
+            <source>Longer</source>
+            <translation>Uzun</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>Dil</translation>
+        </message>
+        <message>
+            <source>Like the system</source>
+            <translation>Sistemin dili</translation>
+        </message>
+    </context>
+    <context>
+        <name>HealthSection</name>
+        <message>
+            <source>Health</source>
+            <translation>Sağlık</translation>
+        </message>
+        <message>
+            <source>Look after me during the day</source>
+            <translation>Gün içinde bana göz kulak ol</translation>
+        </message>
+        <message>
+            <source>Quiet in calls, full screen and focus time. Everything stays on this computer.</source>
+            <translation>Görüşmede, tam ekranda ve odak süresinde susar. Her şey bu bilgisayarda kalır.</translation>
+        </message>
+        <message>
+            <source>General wellness reminders, not medical advice. If you have pain or a condition, ask your doctor first.</source>
+            <translation>Genel sağlık hatırlatmasıdır, tıbbi tavsiye değildir. Ağrın ya da rahatsızlığın varsa önce doktoruna sor.</translation>
         </message>
     </context>
     <context>
@@ -265,6 +412,25 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>LookSection</name>
+        <message>
+            <source>Look</source>
+            <translation>Görünüm</translation>
+        </message>
+        <message>
+            <source>Material</source>
+            <translation>Malzeme</translation>
+        </message>
+        <message>
+            <source>Glass</source>
+            <translation>Cam</translation>
+        </message>
+        <message>
+            <source>Solid</source>
+            <translation>Düz</translation>
+        </message>
+    </context>
+    <context>
         <name>Meeting</name>
         <message>
             <source>now</source>
@@ -284,10 +450,110 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>NotchSection</name>
+        <message>
+            <source>Notch size</source>
+            <translation>Çentik boyutu</translation>
+        </message>
+        <message>
+            <source>Width</source>
+            <translation>Genişlik</translation>
+        </message>
+        <message>
+            <source>Height</source>
+            <translation>Yükseklik</translation>
+        </message>
+        <message>
+            <source>Changes the closed notch as you drag. Use it if the black does not line up with your screen's notch.</source>
+            <translation>Kapalı çentik sen kaydırırken değişir. Siyah alan ekranının çentiğiyle tam oturmuyorsa kullan.</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>Sıfırla</translation>
+        </message>
+    </context>
+    <context>
         <name>PopupView</name>
         <message>
             <source>Go</source>
             <translation>Git</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenshotsSection</name>
+        <message>
+            <source>Screenshots</source>
+            <translation>Ekran görüntüleri</translation>
+        </message>
+        <message>
+            <source>Collect screenshots</source>
+            <translation>Ekran görüntülerini topla</translation>
+        </message>
+    </context>
+    <context>
+        <name>SettingsForm</name>
+        <message>
+            <source>Velmorix's own symbols are drawn in the same style and ship under the same terms as the Adwaita symbols.</source>
+            <translation>Velmorix'in kendi simgeleri aynı biçemde çizildi ve Adwaita simgeleriyle aynı koşullarla dağıtılır.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ShortcutsSection</name>
+        <message>
+            <source>Shortcuts</source>
+            <translation>Kısayollar</translation>
+        </message>
+        <message>
+            <source>Shortcuts that work in every app</source>
+            <translation>Her uygulamada çalışan kısayollar</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Ara</translation>
+        </message>
+        <message>
+            <source>Alt+Space</source>
+            <translation>Alt+Boşluk</translation>
+        </message>
+        <message>
+            <source>Clipboard</source>
+            <translation>Pano</translation>
+        </message>
+        <message>
+            <source>Talk to the assistant</source>
+            <translation>Asistanla konuş</translation>
+        </message>
+        <message>
+            <source>Text from the screen</source>
+            <translation>Ekrandan metin al</translation>
+        </message>
+        <message>
+            <source>Catch an error on the screen</source>
+            <translation>Ekrandaki hatayı yakala</translation>
+        </message>
+        <message>
+            <source>Go to the terminal that needs you</source>
+            <translation>Seni bekleyen terminale git</translation>
+        </message>
+        <message>
+            <source>While the notch is open and has the keyboard (after a shortcut or a click in a text box):</source>
+            <translation>Çentik açık ve klavye ondayken (kısayolla açınca ya da bir yazı kutusuna tıklayınca):</translation>
+        </message>
+        <message>
+            <source>Go to that tab</source>
+            <translation>O sıradaki sekmeye geç</translation>
+        </message>
+        <message>
+            <source>Next, previous tab</source>
+            <translation>Sonraki, önceki sekme</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>Ayarlar</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Kapat</translation>
         </message>
     </context>
     <context>
@@ -354,6 +620,13 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Nothing to show here yet.</source>
             <translation>Burada henüz gösterilecek bir şey yok.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TabsSection</name>
+        <message>
+            <source>Tabs</source>
+            <translation>Sekmeler</translation>
         </message>
     </context>
     <context>

@@ -22,6 +22,8 @@ class MusicCenter : public QObject {
     Q_PROPERTY(QUrl art READ art NOTIFY changed)
     VELMORIX_SINGLETON(MusicCenter)
 public:
+    /// The service does its work. While it does not, its rows in the settings window stay disabled.
+    static constexpr bool built = false;
     /// Back to the state it had when made.
     void resetState() { setPlaying(false); setSong({}, {}, {}); }
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.

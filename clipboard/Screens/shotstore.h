@@ -15,6 +15,8 @@ class ShotStore : public QObject {
     QML_SINGLETON
     VELMORIX_SINGLETON(ShotStore)
 public:
+    /// The service does its work. While it does not, its rows in the settings window stay disabled.
+    static constexpr bool built = false;
     /// Restarts watching the screenshot folders when collecting is on. (Nothing is watched yet.)
     void restart() {}
 

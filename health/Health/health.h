@@ -44,6 +44,8 @@ class Health : public QObject {
     Q_PROPERTY(velmorix::Routine *routine READ routine NOTIFY routineChanged)
     VELMORIX_SINGLETON(Health)
 public:
+    /// The service does its work. While it does not, its rows in the settings window stay disabled.
+    static constexpr bool built = false;
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
     [[nodiscard]] bool on() const { return m_on; }

@@ -15,6 +15,8 @@ class DeviceWatch : public QObject {
     QML_SINGLETON
     VELMORIX_SINGLETON(DeviceWatch)
 public:
+    /// The service does its work. While it does not, its rows in the settings window stay disabled.
+    static constexpr bool built = false;
     /// Registers or drops the notices by "devices"; runs again whenever it is assigned.
     void apply() {}
 

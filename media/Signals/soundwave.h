@@ -19,6 +19,8 @@ class SoundWave : public QObject {
     Q_PROPERTY(QList<float> bars READ barList NOTIFY barsChanged)
     VELMORIX_SINGLETON(SoundWave)
 public:
+    /// The service does its work. While it does not, its rows in the settings window stay disabled.
+    static constexpr bool built = false;
     /// Back to the state it had when made.
     void resetState() { setBars(std::nullopt); }
     /// Four band levels, or none while no real levels are available.

@@ -15,6 +15,8 @@ class SystemWatch : public QObject {
     QML_SINGLETON
     VELMORIX_SINGLETON(SystemWatch)
 public:
+    /// The service does its work. While it does not, its rows in the settings window stay disabled.
+    static constexpr bool built = false;
     void start() {}
 
 private:

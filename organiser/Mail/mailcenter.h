@@ -15,6 +15,8 @@ class MailCenter : public QObject {
     QML_SINGLETON
     VELMORIX_SINGLETON(MailCenter)
 public:
+    /// The service does its work. While it does not, its rows in the settings window stay disabled.
+    static constexpr bool built = false;
     /// Starts polling the mail folder. (There is no mail backend yet: nothing starts.)
     void start() {}
 

@@ -21,6 +21,8 @@
 
 #include <QtCore/QProcess>
 #include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuickWidgets/QQuickWidget>
 #include <QtTest/QSignalSpy>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -35,6 +37,13 @@ namespace {
 void press(const QString &keys) {
     QProcess xdotool;
     xdotool.start(u"xdotool"_s, {u"key"_s, u"--clearmodifiers"_s, keys});
+    xdotool.waitForFinished(5000);
+}
+
+/// Clicks at a point of the screen through XTest, as with a mouse.
+void clickAt(QPoint at) {
+    QProcess xdotool;
+    xdotool.start(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s});
     xdotool.waitForFinished(5000);
 }
 
@@ -96,6 +105,7 @@ private Q_SLOTS:
         QVERIFY2(QDBusConnection::sessionBus().interface()->isServiceRegistered(u"org.kde.StatusNotifierWatcher"_s),
                  "no tray watcher");
         platform::install(platform::linuxPlatform());
+        m_engine.addImportPath(u"qrc:/qt/qml"_s); // as the executable's engine has it
     }
     void init() {
         Prefs::instance().setLanguage(u"en"_s);
@@ -284,6 +294,48 @@ private Q_SLOTS:
         app.showSettings();
         QCOMPARE(app.settingsWindow(), window);
         QVERIFY(QTest::qWaitForWindowActive(window));
+        window->close();
+    }
+
+    void shortcutsSwitchedOffInTheFormGiveBackEveryGrab() {
+        auto &app = launch();
+        app.showSettings();
+        SettingsWindow *window = app.settingsWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(window->form());
+        auto *row = window->form()->findChild<QQuickItem *>(u"hotkey"_s);
+        QVERIFY(row);
+        auto *toggle = row->findChild<QQuickItem *>(u"toggle"_s);
+        QVERIFY(toggle && toggle->property("checked").toBool());
+        toggle->forceActiveFocus(); // the form scrolls the row into view
+        auto *view = window->findChild<QQuickWidget *>();
+        const auto centre = [&] {
+            return view->mapToGlobal(toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
+        };
+        QTRY_VERIFY(view->rect().contains(view->mapFromGlobal(centre())));
+        clickAt(centre());
+        QTRY_VERIFY(!Prefs::instance().hotkey());
+        QVERIFY(!toggle->property("checked").toBool());
+        QVERIFY(HotKey::instance().refs().isEmpty());
+        // Every combination is free for another program again, and pressing them runs nothing.
+        const std::pair<xcb_keysym_t, quint16> keys[] = {{' ', XCB_MOD_MASK_1},
+                                                         {'v', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1},
+                                                         {'t', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1},
+                                                         {'a', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1},
+                                                         {'e', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1},
+                                                         {'g', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1}};
+        for (const auto &[sym, mods] : keys) {
+            OtherClient other;
+            QVERIFY2(other.grab(sym, mods), qPrintable(QString(QChar(sym))));
+        }
+        QSignalSpy ran(&HotKey::instance(), &HotKey::dispatched);
+        press(u"ctrl+alt+v"_s);
+        // On again from the form: the keys are taken back, and the first press is seen.
+        clickAt(centre());
+        QTRY_VERIFY(Prefs::instance().hotkey());
+        QCOMPARE(HotKey::instance().refs(), builtKeys());
+        press(u"ctrl+alt+v"_s);
+        QTRY_COMPARE(ran.size(), 1);
         window->close();
     }
 
