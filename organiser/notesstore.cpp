@@ -1,5 +1,6 @@
 #include "organiser/notesstore.h"
 
+#include "app/core/language.h"
 #include "app/core/searchfold.h"
 
 #include <QtCore/QCoreApplication>
@@ -144,6 +145,11 @@ QVariantList NotesStore::filteredNotes(const QString &query, bool archived) cons
     for (const Note &n : filtered(query, archived))
         out << QVariant::fromValue(n);
     return out;
+}
+
+QString NotesStore::changedText(const QDateTime &changed) const {
+    const QLocale locale = appLocale();
+    return locale.toString(changed.toLocalTime(), u"d MMM "_s + locale.timeFormat(QLocale::ShortFormat));
 }
 
 QString NotesStore::textOf(const QString &id) const {

@@ -85,6 +85,9 @@ public:
     /// The text of a note, empty when it is gone.
     Q_INVOKABLE QString textOf(const QString &id) const;
 
+    /// The date of a change as the editor shows it: day, month, hour and minute, in the island's locale.
+    Q_INVOKABLE QString changedText(const QDateTime &changed) const;
+
     /// Writes the notes at once (at quit), without waiting for the pending save.
     void saveNow();
     /// Whether a save is waiting.

@@ -1,5 +1,6 @@
 #include "organiser/todostore.h"
 
+#include "app/core/language.h"
 #include "organiser/when.h"
 #include "platform/clock.h"
 
@@ -247,6 +248,14 @@ void TodoStore::setLinked(bool on) {
         assign({});
         fetch();
     });
+}
+
+QString TodoStore::dueText(const QDateTime &due) const {
+    return due.isValid() ? appLocale().toString(due.toLocalTime(), u"ddd d MMM"_s) : QString();
+}
+
+bool TodoStore::overdue(const QDateTime &due, const QDateTime &now) const {
+    return due.isValid() && now.isValid() && due < now.toLocalTime().date().startOfDay();
 }
 
 void TodoStore::fetch() {

@@ -98,6 +98,10 @@ public:
     Q_INVOKABLE void clearDone();
     /// Links the list with the desktop's task lists, or goes back to the local list.
     Q_INVOKABLE void setLinked(bool on);
+    /// A due date as a row shows it: weekday, day and month, in the island's locale.
+    Q_INVOKABLE QString dueText(const QDateTime &due) const;
+    /// Due before the start of the day of `now`.
+    Q_INVOKABLE bool overdue(const QDateTime &due, const QDateTime &now) const;
     /// Reads the desktop's lists again (linked only).
     void fetch();
     /// Writes the local list (unlinked only).
