@@ -48,12 +48,14 @@ void NotesStore::resetState() {
     m_work.stop();
     m_selected.reset();
     load();
+    ++m_revision;
     Q_EMIT selectedChanged();
     Q_EMIT notesChanged();
 }
 
 void NotesStore::assign(const QList<Note> &notes) {
     m_notes.assign(notes);
+    ++m_revision;
     Q_EMIT notesChanged();
     scheduleSave();
 }

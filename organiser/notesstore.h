@@ -51,6 +51,8 @@ class NotesStore : public QObject {
     /// Rows of `note`, every note, in list order (new ones first).
     Q_PROPERTY(velmorix::RecordListBase *notes READ noteRows CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY notesChanged)
+    /// Counts the changes of the list, so that views read it again.
+    Q_PROPERTY(int revision READ revision NOTIFY notesChanged)
     /// The note worked on; may name one that is gone or not shown.
     Q_PROPERTY(QString selected READ selectedText WRITE setSelectedText NOTIFY selectedChanged)
     VELMORIX_SINGLETON(NotesStore)
@@ -61,6 +63,7 @@ public:
     [[nodiscard]] const QList<Note> &notes() const { return m_notes.items(); }
     [[nodiscard]] RecordList<Note> *noteRows() { return &m_notes; }
     [[nodiscard]] int count() const { return m_notes.count(); }
+    [[nodiscard]] int revision() const { return m_revision; }
     [[nodiscard]] std::optional<QUuid> selected() const { return m_selected; }
     void setSelected(const std::optional<QUuid> &id);
     [[nodiscard]] QString selectedText() const;
@@ -106,6 +109,7 @@ private:
     RecordList<Note> m_notes;
     std::optional<QUuid> m_selected;
     platform::Timer m_work;
+    int m_revision = 0;
 };
 
 } // namespace velmorix

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Velmorix.Core
+import QtQuick.Controls as C
 import Velmorix.Controls
 import Velmorix.Organiser
 
@@ -15,22 +15,22 @@ Rectangle {
     radius: 14
     color: Theme.surface
 
-    Flickable {
+    C.ScrollView {
         id: scroller
         anchors.fill: parent
         anchors.leftMargin: 8
         anchors.rightMargin: 8
         anchors.topMargin: 10
         anchors.bottomMargin: footer.height + 6
-        clip: true
-        contentWidth: width
-        contentHeight: editor.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
+        C.ScrollBar.vertical.policy: C.ScrollBar.AlwaysOff
+        C.ScrollBar.horizontal.policy: C.ScrollBar.AlwaysOff
 
-        TextEdit {
+        // A text area in a scroll view keeps the caret in sight while typing.
+        C.TextArea {
             id: editor
             objectName: "noteEditor"
-            width: scroller.width
+            background: null
+            padding: 0
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             font.pixelSize: Theme.textTitle
@@ -38,18 +38,12 @@ Rectangle {
             selectionColor: Theme.selection
             selectByMouse: true
             // The note's text once; from then on the editor is the source and writes through.
+            property bool ready: false
             Component.onCompleted: {
                 text = NotesStore.textOf(root.noteId);
                 ready = true;
             }
-            property bool ready: false
             onTextChanged: if (ready) NotesStore.setText(root.noteId, text)
-            onCursorRectangleChanged: {
-                if (cursorRectangle.y < scroller.contentY)
-                    scroller.contentY = cursorRectangle.y;
-                else if (cursorRectangle.y + cursorRectangle.height > scroller.contentY + scroller.height)
-                    scroller.contentY = cursorRectangle.y + cursorRectangle.height - scroller.height;
-            }
         }
     }
 

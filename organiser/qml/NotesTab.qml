@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Velmorix.Core
 import Velmorix.Controls
 import Velmorix.Organiser
 
@@ -15,18 +14,8 @@ Item {
     property bool archive: false
 
     /// The notes of the chosen state that match the search, read again on each change.
-    readonly property var shown: {
-        NotesStore.count; // a change of any note is announced as a change of the list
-        revision;
-        return NotesStore.filteredNotes(query, archive);
-    }
-    property int revision: 0
-    Connections {
-        target: NotesStore
-        function onNotesChanged() {
-            root.revision++;
-        }
-    }
+    // Read again after every change of a note (the revision counts them).
+    readonly property var shown: NotesStore.revision >= 0 ? NotesStore.filteredNotes(query, archive) : []
     /// The shown note that is selected, else the first shown one.
     readonly property var current: {
         for (const n of shown)

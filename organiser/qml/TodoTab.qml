@@ -1,10 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Velmorix.Core
 import Velmorix.Controls
 import Velmorix.Organiser
-import Velmorix.Requests
 
 // The "todo" tab: a field that turns a typed line into a task, the link with the desktop's task
 // list, the open tasks and a collapsible group of done ones.

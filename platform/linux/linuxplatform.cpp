@@ -15,7 +15,7 @@
 // the desktop's reduce-motion and transparency settings
 #include "platform/linux/desktopaccessibility.h"
 // the desktop's task lists
-#include "platform/linux/nolinktasklists.h"
+#include "platform/linux/edstasklists.h"
 
 namespace velmorix::platform {
 
@@ -37,7 +37,7 @@ std::unique_ptr<Platform> linuxPlatform() {
     // the desktop's reduce-motion and transparency settings
     p->set<Accessibility>(std::make_unique<DesktopAccessibility>());
     // the desktop's task lists
-    p->set<TaskLists>(std::make_unique<NoTaskLists>());
+    p->set<TaskLists>(std::make_unique<EdsTaskLists>());
     return p;
 }
 
