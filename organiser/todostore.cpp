@@ -262,7 +262,8 @@ void TodoStore::fetch() {
     if (!m_linked)
         return;
     const int ticket = ++m_ticket;
-    lists().readAll([this, ticket](const std::optional<QList<platform::TaskLists::Task>> &tasks) { apply(ticket, tasks); });
+    lists().readAll(
+        [this, ticket](const std::optional<QList<platform::TaskLists::Task>> &tasks) { apply(ticket, tasks); });
 }
 
 void TodoStore::apply(int ticket, const std::optional<QList<platform::TaskLists::Task>> &tasks) {

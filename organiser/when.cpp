@@ -17,7 +17,8 @@ struct Tables {
     QHash<QString, int> weekdays; // to the weekday, 1 = Sunday
     QHash<QString, int> months;   // to the month, 1 = January
     QHash<QString, int> units;    // to a length in minutes
-    QSet<QString> connectors{u"at"_s, u"on"_s, u"by"_s, u"next"_s, u"this"_s, u"saat"_s, u"günü"_s, u"bu"_s, u"gelecek"_s};
+    QSet<QString> connectors{u"at"_s,   u"on"_s,   u"by"_s, u"next"_s,   u"this"_s,
+                             u"saat"_s, u"günü"_s, u"bu"_s, u"gelecek"_s};
     QSet<QString> numberWords{u"bir"_s, u"a"_s, u"an"_s, u"one"_s};
     QSet<QString> meridiems{u"am"_s, u"pm"_s};
     QSet<QString> clockLeads{u"at"_s, u"saat"_s};
@@ -30,8 +31,8 @@ struct Tables {
             weekdays.insert(QString::fromUtf16(tr[i]), i + 1);
             weekdays.insert(QString::fromUtf16(en[i]), i + 1);
         }
-        const char16_t *trm[] = {u"ocak", u"şubat", u"mart",  u"nisan", u"mayıs", u"haziran",
-                                 u"temmuz", u"ağustos", u"eylül", u"ekim", u"kasım", u"aralık"};
+        const char16_t *trm[] = {u"ocak",   u"şubat",   u"mart",  u"nisan", u"mayıs", u"haziran",
+                                 u"temmuz", u"ağustos", u"eylül", u"ekim",  u"kasım", u"aralık"};
         const char16_t *enm[] = {u"january", u"february", u"march",     u"april",   u"may",      u"june",
                                  u"july",    u"august",   u"september", u"october", u"november", u"december"};
         for (int i = 0; i < 12; ++i) {
@@ -216,8 +217,8 @@ std::optional<QDateTime> atClock(const QDate &day, const QTime &time, const QTim
     qint64 start = std::numeric_limits<qint64>::min();
     int offset = zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(from, Qt::UTC));
     if (zone.hasTransitions()) {
-        const auto changes = zone.transitions(QDateTime::fromSecsSinceEpoch(from, Qt::UTC),
-                                              QDateTime::fromSecsSinceEpoch(to, Qt::UTC));
+        const auto changes =
+            zone.transitions(QDateTime::fromSecsSinceEpoch(from, Qt::UTC), QDateTime::fromSecsSinceEpoch(to, Qt::UTC));
         for (const auto &c : changes) {
             const qint64 at = c.atUtc.toSecsSinceEpoch();
             if (at <= from || c.offsetFromUtc == offset)

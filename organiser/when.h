@@ -25,8 +25,8 @@ struct Result {
 
 /// The phrase in `text` as of `now`, in `zone`. `base` is the day meant when the line names
 /// none (the calendar's selected day); without one it is today.
-[[nodiscard]] std::optional<Result> parse(const QString &text, const QDateTime &now,
-                                          const std::optional<QDate> &base, const QTimeZone &zone);
+[[nodiscard]] std::optional<Result> parse(const QString &text, const QDateTime &now, const std::optional<QDate> &base,
+                                          const QTimeZone &zone);
 
 /// Whether the word holds one of the twelve Turkish letters "çğıöşüÇĞİÖŞÜ".
 [[nodiscard]] bool hasTurkishLetters(const QString &word);

@@ -49,7 +49,8 @@ std::optional<QDateTime> moment(ICalTime *t, const char *tzid) {
 }
 
 ICalTime *utcTime(const QDateTime &when) {
-    return i_cal_time_new_from_timet_with_zone(time_t(when.toSecsSinceEpoch()), FALSE, i_cal_timezone_get_utc_timezone());
+    return i_cal_time_new_from_timet_with_zone(time_t(when.toSecsSinceEpoch()), FALSE,
+                                               i_cal_timezone_get_utc_timezone());
 }
 
 TaskLists::Task taskOf(ECalComponent *c, const QString &list) {
@@ -128,7 +129,9 @@ struct EdsTaskLists::State {
             f(ok);
     }
 
-    static void changedCb(ECalClientView *, gpointer, gpointer self) { Q_EMIT static_cast<State *>(self)->q->changed(); }
+    static void changedCb(ECalClientView *, gpointer, gpointer self) {
+        Q_EMIT static_cast<State *>(self)->q->changed();
+    }
 
     static void sourceGoneCb(ESourceRegistry *, ESource *source, gpointer self) {
         auto *s = static_cast<State *>(self);
@@ -163,31 +166,32 @@ struct EdsTaskLists::State {
             return;
         }
         // One second to wait for the backend to come up; never 0, which can hang.
-        e_cal_client_connect(source, E_CAL_CLIENT_SOURCE_TYPE_TASKS, 1, cancel,
-                             [](GObject *, GAsyncResult *result, gpointer data) {
-                                 std::unique_ptr<Ctx> ctx(static_cast<Ctx *>(data));
-                                 GError *error = nullptr;
-                                 EClient *client = e_cal_client_connect_finish(result, &error);
-                                 if (cancelled(error)) {
-                                     g_error_free(error);
-                                     return;
-                                 }
-                                 State *s = ctx->s;
-                                 if (!client) {
-                                     qCWarning(lcTasks) << "task list" << ctx->uid << "did not open:" << error->message;
-                                     g_error_free(error);
-                                     if (ctx->isDefault)
-                                         s->finishOpen(false);
-                                     return;
-                                 }
-                                 s->clients.insert(ctx->uid, E_CAL_CLIENT(client));
-                                 s->watch(ctx->uid, E_CAL_CLIENT(client));
-                                 if (ctx->isDefault)
-                                     s->finishOpen(true);
-                                 else
-                                     Q_EMIT s->q->changed();
-                             },
-                             ctx);
+        e_cal_client_connect(
+            source, E_CAL_CLIENT_SOURCE_TYPE_TASKS, 1, cancel,
+            [](GObject *, GAsyncResult *result, gpointer data) {
+                std::unique_ptr<Ctx> ctx(static_cast<Ctx *>(data));
+                GError *error = nullptr;
+                EClient *client = e_cal_client_connect_finish(result, &error);
+                if (cancelled(error)) {
+                    g_error_free(error);
+                    return;
+                }
+                State *s = ctx->s;
+                if (!client) {
+                    qCWarning(lcTasks) << "task list" << ctx->uid << "did not open:" << error->message;
+                    g_error_free(error);
+                    if (ctx->isDefault)
+                        s->finishOpen(false);
+                    return;
+                }
+                s->clients.insert(ctx->uid, E_CAL_CLIENT(client));
+                s->watch(ctx->uid, E_CAL_CLIENT(client));
+                if (ctx->isDefault)
+                    s->finishOpen(true);
+                else
+                    Q_EMIT s->q->changed();
+            },
+            ctx);
     }
 
     void watch(const QString &uid, ECalClient *client) {
@@ -195,26 +199,27 @@ struct EdsTaskLists::State {
             State *s;
             QString uid;
         };
-        e_cal_client_get_view(client, "#t", cancel,
-                              [](GObject *source, GAsyncResult *result, gpointer data) {
-                                  std::unique_ptr<Ctx> ctx(static_cast<Ctx *>(data));
-                                  GError *error = nullptr;
-                                  ECalClientView *view = nullptr;
-                                  if (!e_cal_client_get_view_finish(E_CAL_CLIENT(source), result, &view, &error)) {
-                                      if (!cancelled(error))
-                                          qCWarning(lcTasks) << "no view of" << ctx->uid << ":" << error->message;
-                                      g_error_free(error);
-                                      return;
-                                  }
-                                  State *s = ctx->s;
-                                  for (const char *signal : {"objects-added", "objects-modified", "objects-removed"})
-                                      g_signal_connect(view, signal, G_CALLBACK(changedCb), s);
-                                  e_cal_client_view_start(view, nullptr);
-                                  if (ECalClientView *old = s->views.value(ctx->uid))
-                                      g_object_unref(old);
-                                  s->views.insert(ctx->uid, view);
-                              },
-                              new Ctx{this, uid});
+        e_cal_client_get_view(
+            client, "#t", cancel,
+            [](GObject *source, GAsyncResult *result, gpointer data) {
+                std::unique_ptr<Ctx> ctx(static_cast<Ctx *>(data));
+                GError *error = nullptr;
+                ECalClientView *view = nullptr;
+                if (!e_cal_client_get_view_finish(E_CAL_CLIENT(source), result, &view, &error)) {
+                    if (!cancelled(error))
+                        qCWarning(lcTasks) << "no view of" << ctx->uid << ":" << error->message;
+                    g_error_free(error);
+                    return;
+                }
+                State *s = ctx->s;
+                for (const char *signal : {"objects-added", "objects-modified", "objects-removed"})
+                    g_signal_connect(view, signal, G_CALLBACK(changedCb), s);
+                e_cal_client_view_start(view, nullptr);
+                if (ECalClientView *old = s->views.value(ctx->uid))
+                    g_object_unref(old);
+                s->views.insert(ctx->uid, view);
+            },
+            new Ctx{this, uid});
     }
 };
 
@@ -244,41 +249,42 @@ void EdsTaskLists::open(std::function<void(bool)> done) {
     d->drop();
     d->opening = true;
     d->cancel = g_cancellable_new();
-    e_source_registry_new(d->cancel,
-                          [](GObject *, GAsyncResult *result, gpointer data) {
-                              auto *s = static_cast<State *>(data);
-                              GError *error = nullptr;
-                              ESourceRegistry *registry = e_source_registry_new_finish(result, &error);
-                              if (cancelled(error)) {
-                                  g_error_free(error);
-                                  return;
-                              }
-                              if (!registry) {
-                                  qCWarning(lcTasks) << "no source registry:" << error->message;
-                                  g_error_free(error);
-                                  s->finishOpen(false);
-                                  return;
-                              }
-                              s->registry = registry;
-                              g_signal_connect(registry, "source-removed", G_CALLBACK(State::sourceGoneCb), s);
-                              g_signal_connect(registry, "source-disabled", G_CALLBACK(State::sourceGoneCb), s);
-                              g_signal_connect(registry, "source-added", G_CALLBACK(State::sourceAddedCb), s);
-                              g_signal_connect(registry, "source-enabled", G_CALLBACK(State::sourceAddedCb), s);
-                              ESource *def = e_source_registry_ref_default_task_list(registry);
-                              if (!def) {
-                                  s->finishOpen(false);
-                                  return;
-                              }
-                              s->defaultList = QString::fromUtf8(e_source_get_uid(def));
-                              s->connectList(def, true);
-                              GList *all = e_source_registry_list_enabled(registry, E_SOURCE_EXTENSION_TASK_LIST);
-                              for (GList *l = all; l; l = l->next)
-                                  if (!e_source_equal(E_SOURCE(l->data), def))
-                                      s->connectList(E_SOURCE(l->data), false);
-                              g_list_free_full(all, g_object_unref);
-                              g_object_unref(def);
-                          },
-                          d.get());
+    e_source_registry_new(
+        d->cancel,
+        [](GObject *, GAsyncResult *result, gpointer data) {
+            auto *s = static_cast<State *>(data);
+            GError *error = nullptr;
+            ESourceRegistry *registry = e_source_registry_new_finish(result, &error);
+            if (cancelled(error)) {
+                g_error_free(error);
+                return;
+            }
+            if (!registry) {
+                qCWarning(lcTasks) << "no source registry:" << error->message;
+                g_error_free(error);
+                s->finishOpen(false);
+                return;
+            }
+            s->registry = registry;
+            g_signal_connect(registry, "source-removed", G_CALLBACK(State::sourceGoneCb), s);
+            g_signal_connect(registry, "source-disabled", G_CALLBACK(State::sourceGoneCb), s);
+            g_signal_connect(registry, "source-added", G_CALLBACK(State::sourceAddedCb), s);
+            g_signal_connect(registry, "source-enabled", G_CALLBACK(State::sourceAddedCb), s);
+            ESource *def = e_source_registry_ref_default_task_list(registry);
+            if (!def) {
+                s->finishOpen(false);
+                return;
+            }
+            s->defaultList = QString::fromUtf8(e_source_get_uid(def));
+            s->connectList(def, true);
+            GList *all = e_source_registry_list_enabled(registry, E_SOURCE_EXTENSION_TASK_LIST);
+            for (GList *l = all; l; l = l->next)
+                if (!e_source_equal(E_SOURCE(l->data), def))
+                    s->connectList(E_SOURCE(l->data), false);
+            g_list_free_full(all, g_object_unref);
+            g_object_unref(def);
+        },
+        d.get());
 }
 
 void EdsTaskLists::close() {
@@ -319,7 +325,8 @@ void EdsTaskLists::readAll(std::function<void(std::optional<QList<Task>>)> done)
                 std::unique_ptr<Ctx> ctx(static_cast<Ctx *>(data));
                 GError *error = nullptr;
                 GSList *comps = nullptr;
-                const bool ok = e_cal_client_get_object_list_as_comps_finish(E_CAL_CLIENT(source), result, &comps, &error);
+                const bool ok =
+                    e_cal_client_get_object_list_as_comps_finish(E_CAL_CLIENT(source), result, &comps, &error);
                 if (cancelled(error)) {
                     g_error_free(error);
                     return;
@@ -382,20 +389,21 @@ void EdsTaskLists::create(const NewTask &task, std::function<void(bool)> done) {
         }
     }
     auto *cb = new std::function<void(bool)>(std::move(done));
-    e_cal_client_create_object(client, comp, E_CAL_OPERATION_FLAG_NONE, d->cancel,
-                               [](GObject *source, GAsyncResult *result, gpointer data) {
-                                   std::unique_ptr<std::function<void(bool)>> done(static_cast<std::function<void(bool)> *>(data));
-                                   GError *error = nullptr;
-                                   gchar *uid = nullptr;
-                                   const bool ok = e_cal_client_create_object_finish(E_CAL_CLIENT(source), result, &uid, &error);
-                                   g_free(uid);
-                                   const bool gone = cancelled(error);
-                                   if (error)
-                                       g_error_free(error);
-                                   if (!gone)
-                                       (*done)(ok);
-                               },
-                               cb);
+    e_cal_client_create_object(
+        client, comp, E_CAL_OPERATION_FLAG_NONE, d->cancel,
+        [](GObject *source, GAsyncResult *result, gpointer data) {
+            std::unique_ptr<std::function<void(bool)>> done(static_cast<std::function<void(bool)> *>(data));
+            GError *error = nullptr;
+            gchar *uid = nullptr;
+            const bool ok = e_cal_client_create_object_finish(E_CAL_CLIENT(source), result, &uid, &error);
+            g_free(uid);
+            const bool gone = cancelled(error);
+            if (error)
+                g_error_free(error);
+            if (!gone)
+                (*done)(ok);
+        },
+        cb);
     g_object_unref(comp);
 }
 
@@ -440,8 +448,8 @@ void EdsTaskLists::setCompleted(const Ref &ref, bool completed, std::function<vo
             }
             auto *next = new Ctx{ctx->completed, ctx->cancel, std::move(ctx->done)};
             e_cal_client_modify_object(
-                E_CAL_CLIENT(source), e_cal_component_get_icalcomponent(c), E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
-                next->cancel,
+                E_CAL_CLIENT(source), e_cal_component_get_icalcomponent(c), E_CAL_OBJ_MOD_ALL,
+                E_CAL_OPERATION_FLAG_NONE, next->cancel,
                 [](GObject *source, GAsyncResult *result, gpointer data) {
                     std::unique_ptr<Ctx> ctx(static_cast<Ctx *>(data));
                     GError *error = nullptr;
@@ -465,19 +473,19 @@ void EdsTaskLists::remove(const Ref &ref, std::function<void(bool)> done) {
         return;
     }
     auto *cb = new std::function<void(bool)>(std::move(done));
-    e_cal_client_remove_object(client, ref.uid.toUtf8().constData(), nullptr, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
-                               d->cancel,
-                               [](GObject *source, GAsyncResult *result, gpointer data) {
-                                   std::unique_ptr<std::function<void(bool)>> done(static_cast<std::function<void(bool)> *>(data));
-                                   GError *error = nullptr;
-                                   const bool ok = e_cal_client_remove_object_finish(E_CAL_CLIENT(source), result, &error);
-                                   const bool gone = cancelled(error);
-                                   if (error)
-                                       g_error_free(error);
-                                   if (!gone)
-                                       (*done)(ok);
-                               },
-                               cb);
+    e_cal_client_remove_object(
+        client, ref.uid.toUtf8().constData(), nullptr, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE, d->cancel,
+        [](GObject *source, GAsyncResult *result, gpointer data) {
+            std::unique_ptr<std::function<void(bool)>> done(static_cast<std::function<void(bool)> *>(data));
+            GError *error = nullptr;
+            const bool ok = e_cal_client_remove_object_finish(E_CAL_CLIENT(source), result, &error);
+            const bool gone = cancelled(error);
+            if (error)
+                g_error_free(error);
+            if (!gone)
+                (*done)(ok);
+        },
+        cb);
 }
 
 } // namespace velmorix::platform

@@ -37,7 +37,12 @@ public:
         std::optional<QDateTime> due;
         if (hour >= 0)
             due = QDateTime(now.date().addDays(days), QTime(hour, 0));
-        items << Todo{QUuid::createUuid(), text, due, done, now.addSecs(items.size()), hour >= 0 ? std::optional(true) : std::nullopt};
+        items << Todo{QUuid::createUuid(),
+                      text,
+                      due,
+                      done,
+                      now.addSecs(items.size()),
+                      hour >= 0 ? std::optional(true) : std::nullopt};
         saveJSON(items, u"todo"_s);
         TodoStore::instance().resetState();
     }
@@ -48,8 +53,9 @@ public:
 };
 
 void registerFixture() {
-    qmlRegisterSingletonType<OrganiserFixture>("Velmorix.OrganiserTest", 1, 0, "Fixture",
-                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new OrganiserFixture; });
+    qmlRegisterSingletonType<OrganiserFixture>(
+        "Velmorix.OrganiserTest", 1, 0, "Fixture",
+        [](QQmlEngine *, QJSEngine *) -> QObject * { return new OrganiserFixture; });
 }
 Q_CONSTRUCTOR_FUNCTION(registerFixture)
 

@@ -204,7 +204,8 @@ private Q_SLOTS:
         store().toggleDone(find(u"call mum"_s));
         QTRY_VERIFY_WITH_TIMEOUT(find(u"call mum"_s).done, 20000);
         QByteArray done = other.object(uid);
-        QVERIFY2(done.contains("STATUS:COMPLETED") && done.contains("COMPLETED:") && done.contains("PERCENT-COMPLETE:100"),
+        QVERIFY2(done.contains("STATUS:COMPLETED") && done.contains("COMPLETED:") &&
+                     done.contains("PERCENT-COMPLETE:100"),
                  done.constData());
         store().toggleDone(find(u"call mum"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!find(u"call mum"_s).done, 20000);

@@ -146,9 +146,10 @@ private Q_SLOTS:
         QTest::newRow("an object, not a list") << QByteArray("{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\"}");
         QTest::newRow("a UUID that is not one")
             << QByteArray("[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5Z\",\"text\":\"x\",\"changed\":1}]");
-        QTest::newRow("text missing") << QByteArray("[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"changed\":1}]");
-        QTest::newRow("archived of the wrong type")
-            << QByteArray("[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"text\":\"x\",\"changed\":1,\"archived\":1}]");
+        QTest::newRow("text missing") << QByteArray(
+            "[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"changed\":1}]");
+        QTest::newRow("archived of the wrong type") << QByteArray(
+            "[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"text\":\"x\",\"changed\":1,\"archived\":1}]");
     }
     void badFiles() {
         QFETCH(QByteArray, bytes);

@@ -105,8 +105,8 @@ private Q_SLOTS:
         store().add(u"tomorrow's thing tomorrow"_s);
         fake().clock.advance(1);
         store().add(u"made last friday"_s);
-        QCOMPARE(texts(store().sorted()), (QStringList{u"tomorrow's thing"_s, u"made first"_s,
-                                                       u"made last"_s, u"no date, older"_s, u"no date, newer"_s}));
+        QCOMPARE(texts(store().sorted()), (QStringList{u"tomorrow's thing"_s, u"made first"_s, u"made last"_s,
+                                                       u"no date, older"_s, u"no date, newer"_s}));
         store().toggleDone(store().items()[0]);
         store().toggleDone(store().items()[4]);
         QCOMPARE(texts(store().sortedDone()), (QStringList{u"made last"_s, u"no date, older"_s}));
@@ -120,11 +120,11 @@ private Q_SLOTS:
         QTest::newRow("an object") << QByteArray("{\"items\":[]}");
         QTest::newRow("a UUID that is not one")
             << QByteArray("[{\"id\":\"not-a-uuid\",\"text\":\"x\",\"done\":false,\"created\":1}]");
-        QTest::newRow("done missing")
-            << QByteArray("[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"text\":\"x\",\"created\":1}]");
-        QTest::newRow("due as text")
-            << QByteArray("[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"text\":\"x\",\"done\":false,"
-                          "\"created\":1,\"due\":\"friday\"}]");
+        QTest::newRow("done missing") << QByteArray(
+            "[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"text\":\"x\",\"created\":1}]");
+        QTest::newRow("due as text") << QByteArray(
+            "[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"text\":\"x\",\"done\":false,"
+            "\"created\":1,\"due\":\"friday\"}]");
     }
     void badFiles() {
         QFETCH(QByteArray, bytes);
@@ -192,12 +192,12 @@ private Q_SLOTS:
         fake().taskLists.tasks = {task("a", "first")};
         link();
         QTRY_COMPARE(store().items().size(), 1);
-        store().fetch();                                  // answered with the old list...
-        fake().taskLists.tasks << task("b", "second");    // ...but a newer read starts first
+        store().fetch();                               // answered with the old list...
+        fake().taskLists.tasks << task("b", "second"); // ...but a newer read starts first
         store().fetch();
         QTRY_COMPARE(store().items().size(), 2);
         store().fetch();
-        store().setLinked(false);                         // unlinked before the answer
+        store().setLinked(false); // unlinked before the answer
         QTest::qWait(20);
         QVERIFY(store().items().isEmpty());
     }

@@ -153,9 +153,8 @@ void TestWhen::daylightSaving_data() {
     QTest::newRow("havana: midnight is the start of the day")
         << u"America/Havana"_s << local(2025, 3, 8, 10, 0, havana) << u"tomorrow 0:00"_s
         << QDate(2025, 3, 9).startOfDay(havana).toSecsSinceEpoch();
-    QTest::newRow("havana: 00:30 too")
-        << u"America/Havana"_s << local(2025, 3, 8, 10, 0, havana) << u"tomorrow 00:30"_s
-        << QDate(2025, 3, 9).startOfDay(havana).toSecsSinceEpoch();
+    QTest::newRow("havana: 00:30 too") << u"America/Havana"_s << local(2025, 3, 8, 10, 0, havana) << u"tomorrow 00:30"_s
+                                       << QDate(2025, 3, 9).startOfDay(havana).toSecsSinceEpoch();
     QTest::newRow("havana: a day without a time is 09:00")
         << u"America/Havana"_s << local(2025, 3, 8, 10, 0, havana) << u"tomorrow"_s
         << QDateTime(QDate(2025, 3, 9), QTime(13, 0), Qt::UTC).toSecsSinceEpoch();
