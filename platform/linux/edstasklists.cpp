@@ -226,16 +226,16 @@ struct EdsTaskLists::State {
 EdsTaskLists::EdsTaskLists() : d(std::make_unique<State>()) {
     d->q = this;
     // A dispatcher other than GLib's (QT_NO_GLIB set) would never deliver an answer.
-    if (!QAbstractEventDispatcher::instance() ||
-        !QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib"))
-        qCCritical(lcTasks) << "the event loop is not GLib's: the desktop's task lists will not answer";
+    const QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+    m_glib = loop && loop->inherits("QEventDispatcherGlib");
+    if (!m_glib)
+        qCCritical(lcTasks) << "the event loop is not GLib's: the desktop's task lists cannot be linked";
 }
 
 EdsTaskLists::~EdsTaskLists() = default;
 
 void EdsTaskLists::open(std::function<void(bool)> done) {
-    if (!QAbstractEventDispatcher::instance() ||
-        !QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib")) {
+    if (!m_glib) {
         QTimer::singleShot(0, this, [done] { done(false); });
         return;
     }

@@ -15,7 +15,8 @@ class EdsTaskLists final : public TaskLists {
 public:
     EdsTaskLists();
     ~EdsTaskLists() override;
-    [[nodiscard]] bool linkable() const override { return true; }
+    /// False when the event loop is not GLib's, since no answer would ever arrive.
+    [[nodiscard]] bool linkable() const override { return m_glib; }
     void open(std::function<void(bool)> done) override;
     void close() override;
     void readAll(std::function<void(std::optional<QList<Task>>)> done) override;
@@ -27,6 +28,7 @@ public:
 
 private:
     std::unique_ptr<State> d;
+    bool m_glib = false;
 };
 
 } // namespace velmorix::platform
