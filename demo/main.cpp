@@ -11,6 +11,8 @@
 // Keys: 0 nothing, 1 music, 2 countdown, 3 badge, 4 an agent waiting, 5 popup with an action,
 // 6 popup without one, 7 health card, 8 a finished terminal, O open or close, Left/Right the previous or next tab, N
 // notch on or off, P the next palette, Q quit.
+#include "organiser/notesstore.h"
+#include "organiser/todostore.h"
 #include "agents/Agents/agenthub.h"
 #include "agents/Terminals/termcenter.h"
 #include "app/composition.h"
@@ -213,6 +215,29 @@ private:
 
 } // namespace
 
+/// Canned to-dos (one due, one timed, one overdue, one without a date, two done) and notes (one
+/// archived), written as the stores' files before the stores are first used.
+void cannedOrganiser(const QDateTime &now, bool turkish) {
+    const auto at = [&](int days, int hour) { return QDateTime(now.date().addDays(days), QTime(hour, 0)); };
+    const auto t = [&](const char *en, const char *tr) { return QString::fromUtf8(turkish ? tr : en); };
+    QList<Todo> todos{
+        {QUuid::createUuid(), t("Pay rent", "Kirayı öde"), at(4, 9), false, at(-3, 8), false},
+        {QUuid::createUuid(), t("Call mum", "Annemi ara"), at(0, 18), false, at(-1, 8), true},
+        {QUuid::createUuid(), t("Renew the passport", "Pasaportu yenile"), at(-3, 9), false, at(-9, 8), false},
+        {QUuid::createUuid(), t("Buy milk", "Süt al"), std::nullopt, false, at(-1, 9), std::nullopt},
+        {QUuid::createUuid(), t("Book the dentist", "Dişçiden randevu al"), at(-1, 9), true, at(-5, 8), false},
+        {QUuid::createUuid(), t("Send the invoice", "Faturayı gönder"), std::nullopt, true, at(-2, 8), std::nullopt},
+    };
+    saveJSON(todos, u"todo"_s);
+    QList<Note> notes{
+        {QUuid::createUuid(), t("Shopping\nmilk, eggs, tea", "Alışveriş\nsüt, yumurta, çay"), at(0, 8), std::nullopt},
+        {QUuid::createUuid(), t("Trip to İstanbul\nflights on Friday, ferry to Kadıköy", "İstanbul gezisi\ncuma uçuş, Kadıköy vapuru"), at(-1, 20), std::nullopt},
+        {QUuid::createUuid(), t("Garden ideas", "Bahçe fikirleri"), at(-4, 11), std::nullopt},
+        {QUuid::createUuid(), t("Old plan for the move", "Taşınma için eski plan"), at(-30, 10), true},
+    };
+    saveJSON(notes, u"notes"_s);
+}
+
 int main(int argc, char **argv) {
     int code = 0;
     const std::optional<Options> options = readOptions(argc, argv, code);
@@ -234,6 +259,7 @@ int main(int argc, char **argv) {
     fakes.accessibility.set(options->still, false);
 
     MusicCenter::instance().setSong(u"Golden Hour Drive"_s, u"The Velvet Skies"_s, cannedArt());
+    cannedOrganiser(fakes.clock.now(), options->turkish);
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);

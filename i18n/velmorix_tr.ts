@@ -473,6 +473,63 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>NoteEditor</name>
+        <message>
+            <source>Take out of the archive</source>
+            <translation>Arşivden çıkar</translation>
+        </message>
+        <message>
+            <source>Archive</source>
+            <translation>Arşivle</translation>
+        </message>
+        <message>
+            <source>Delete for good</source>
+            <translation>Kalıcı sil</translation>
+        </message>
+    </context>
+    <context>
+        <name>NotesStore</name>
+        <message>
+            <source>New note</source>
+            <translation>Yeni not</translation>
+        </message>
+    </context>
+    <context>
+        <name>NotesTab</name>
+        <message>
+            <source>Archive</source>
+            <translation>Arşiv</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Ara</translation>
+        </message>
+        <message>
+            <source>New note</source>
+            <translation>Yeni not</translation>
+        </message>
+        <message>
+            <source>Back to notes</source>
+            <translation>Notlara dön</translation>
+        </message>
+        <message>
+            <source>The archive is empty</source>
+            <translation>Arşiv boş</translation>
+        </message>
+        <message>
+            <source>No notes yet</source>
+            <translation>Henüz not yok</translation>
+        </message>
+        <message>
+            <source>Archived notes wait here.</source>
+            <translation>Arşivlediğin notlar burada bekler.</translation>
+        </message>
+        <message>
+            <source>Notes are saved as you type.</source>
+            <translation>Notlar yazdıkça kaydedilir.</translation>
+        </message>
+    </context>
+    <context>
         <name>PopupView</name>
         <message>
             <source>Go</source>
@@ -646,6 +703,60 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Text recognition failed.</source>
             <translation>Metin tanıma başarısız oldu.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TodoRow</name>
+        <message>
+            <source>Mark as not done</source>
+            <translation>Yapılmadı yap</translation>
+        </message>
+        <message>
+            <source>Mark as done</source>
+            <translation>Yapıldı yap</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Sil</translation>
+        </message>
+    </context>
+    <context>
+        <name>TodoTab</name>
+        <message>
+            <source>pay rent friday</source>
+            <translation>kirayı öde cuma</translation>
+        </message>
+        <message>
+            <source>In the task list</source>
+            <translation>Görev listesinde</translation>
+        </message>
+        <message>
+            <source>Use the task list</source>
+            <translation>Görev listesini kullan</translation>
+        </message>
+        <message>
+            <source>Keeps this list in the desktop's task list, so its calendar and to-do apps show it too</source>
+            <translation>Listeyi masaüstünün görev listesinde tutar, takvim ve yapılacaklar uygulamalarında da görünür</translation>
+        </message>
+        <message>
+            <source>The desktop's task list didn't answer. Check that its calendar service (Evolution Data Server) is installed.</source>
+            <translation>Masaüstünün görev listesi yanıt vermedi. Takvim hizmetinin (Evolution Data Server) kurulu olduğuna bak.</translation>
+        </message>
+        <message>
+            <source>All clear</source>
+            <translation>Liste boş</translation>
+        </message>
+        <message>
+            <source>Write a task and press Return. A day in it becomes its date.</source>
+            <translation>Bir iş yaz, Return'e bas. İçinde gün geçerse tarihi o olur.</translation>
+        </message>
+        <message>
+            <source> done</source>
+            <translation> tamamlandı</translation>
+        </message>
+        <message>
+            <source>Clear</source>
+            <translation>Temizle</translation>
         </message>
     </context>
     <context>

@@ -94,6 +94,7 @@ void Fake::reset() {
     folderPicker.reset();
     // the desktop's reduce-motion and transparency settings
     accessibility.reset();
+    taskLists.reset();
 }
 
 namespace {
@@ -119,8 +120,10 @@ Fake &installFake() {
     auto &folderPicker = p->set<FolderPicker>(std::make_unique<FakeFolderPicker>());
     // the desktop's reduce-motion and transparency settings
     auto &accessibility = p->set<Accessibility>(std::make_unique<FakeAccessibility>());
+    // the desktop's task lists
+    auto &taskLists = p->set<TaskLists>(std::make_unique<FakeTaskLists>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility};
+    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility, taskLists};
     // the island's window, screens and pointer
     g_fake->islandFakes = &island;
     return *g_fake;

@@ -16,6 +16,7 @@
 #include "platform/sounds.h"
 // the desktop's reduce-motion and transparency settings
 #include "platform/fake/fakeaccessibility.h"
+#include "platform/fake/faketasklists.h"
 
 #include <QtCore/QStringList>
 #include <map>
@@ -104,6 +105,8 @@ struct Fake {
     FakeFolderPicker &folderPicker;
     // the desktop's reduce-motion and transparency settings
     FakeAccessibility &accessibility;
+    // the desktop's task lists
+    FakeTaskLists &taskLists;
     // the island's window, screens and pointer: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }

@@ -14,6 +14,8 @@
 #include "platform/linux/themesounds.h"
 // the desktop's reduce-motion and transparency settings
 #include "platform/linux/desktopaccessibility.h"
+// the desktop's task lists
+#include "platform/linux/edstasklists.h"
 
 namespace velmorix::platform {
 
@@ -34,6 +36,8 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<FolderPicker>(std::make_unique<LinuxFolderPicker>());
     // the desktop's reduce-motion and transparency settings
     p->set<Accessibility>(std::make_unique<DesktopAccessibility>());
+    // the desktop's task lists
+    p->set<TaskLists>(std::make_unique<EdsTaskLists>());
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include "agents/Terminals/termcenter.h"
+#include "app/core/resets.h"
 #include "app/appdelegate.h"
 #include "app/core/json.h"
 #include "app/core/prefs.h"
@@ -267,24 +268,37 @@ private Q_SLOTS:
         delete field;
     }
 
-    void quitLeavesTheFilesOfStandInsAsTheyAre_data() {
+    void quitKeepsTheNotesAndTheFilesOfStandIns_data() {
         QTest::addColumn<QByteArray>("notes");
+        QTest::addColumn<bool>("broken");
         QTest::addRow("valid notes") << QByteArray(R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","text":"keep me",)"
-                                                   R"("changed":788918400}])");
-        QTest::addRow("broken notes") << QByteArray("[{\"id\":");
+                                                   R"("changed":788918400}])")
+                                     << false;
+        QTest::addRow("broken notes") << QByteArray("[{\"id\":") << true;
     }
-    void quitLeavesTheFilesOfStandInsAsTheyAre() {
-        // The notes and the health days are stand-ins that load nothing, so they write nothing:
-        // neither a valid file nor a broken one is overwritten with an empty list.
+    void quitKeepsTheNotesAndTheFilesOfStandIns() {
+        // Quitting writes the notes at once: a valid file comes back as it was, a broken one was
+        // set aside at start and stays there untouched. The health days are a stand-in that loads
+        // nothing, so it writes nothing.
         QFETCH(QByteArray, notes);
+        QFETCH(bool, broken);
         const QByteArray days = R"([{"day":"2026-01-01"}])";
         test::writeFile(storePath(u"notes"_s), notes);
         test::writeFile(storePath(u"health"_s), days);
+        resetShared(); // the stores read their files as at a start
         auto &app = launch();
         app.saveOnQuit();
-        QCOMPARE(test::readFile(storePath(u"notes"_s)), notes);
+        const QStringList aside = QDir(appSupportFolder()).entryList({u"*.bozuk-*"_s}, QDir::Files);
+        if (broken) {
+            QCOMPARE(aside.size(), 1);
+            QVERIFY(aside.first().startsWith(u"notes.bozuk-"_s));
+            QCOMPARE(test::readFile(QDir(appSupportFolder()).filePath(aside.first())), notes);
+            QCOMPARE(test::readFile(storePath(u"notes"_s)), QByteArray("[]"));
+        } else {
+            QCOMPARE(aside, QStringList());
+            QCOMPARE(test::readFile(storePath(u"notes"_s)), notes);
+        }
         QCOMPARE(test::readFile(storePath(u"health"_s)), days);
-        QCOMPARE(QDir(appSupportFolder()).entryList({u"*.bozuk-*"_s}, QDir::Files), QStringList());
     }
 
     void statusImageIsThreeArcs() {

@@ -89,6 +89,32 @@ _peers_tmux() {
     { _peers_fail tmux "$PEERS_DIR/tmux.log"; return 1; }
 }
 
+_peers_eds() { # Evolution Data Server: a session bus of its own that can activate only its registry and calendar factory
+  mkdir -p "$PEERS_DIR/services"
+  local f; for f in org.gnome.evolution.dataserver.Sources5 org.gnome.evolution.dataserver.Calendar8; do
+    [ -f "/usr/share/dbus-1/services/$f.service" ] || { echo "peers: $f.service is not installed (evolution-data-server)" >&2; return 1; }
+    cp "/usr/share/dbus-1/services/$f.service" "$PEERS_DIR/services/"
+  done
+  printf '<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN" "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n<busconfig><type>session</type><listen>unix:tmpdir=%s</listen><auth>EXTERNAL</auth><servicedir>%s/services</servicedir><policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n' "$PEERS_DIR" "$PEERS_DIR" >"$PEERS_DIR/eds-bus.conf"
+  local out spid
+  out=$(dbus-daemon --config-file="$PEERS_DIR/eds-bus.conf" --fork --print-address=1 --print-pid=1 \
+    2>"$PEERS_DIR/eds-bus.log" | paste -sd' ')
+  read -r DBUS_SESSION_BUS_ADDRESS spid <<<"$out" || true
+  [ -n "${spid:-}" ] || { _peers_fail "the task lists' bus" "$PEERS_DIR/eds-bus.log"; return 1; }
+  export DBUS_SESSION_BUS_ADDRESS; PEERS_PIDS+=($spid)
+  PEERS_EDS_BUS=$DBUS_SESSION_BUS_ADDRESS
+}
+
+# The processes the task lists' bus activated, by the PIDs the bus gives for its connections.
+_peers_eds_pids() {
+  local name
+  for name in $(gdbus call --address "$PEERS_EDS_BUS" --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.ListNames 2>/dev/null | grep -o "':[0-9.]*'" | tr -d "'"); do
+    gdbus call --address "$PEERS_EDS_BUS" --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null | grep -o '[0-9]\+' | head -1
+  done | sort -u | grep -v "^$$\$"
+}
+
 start_peers() {
   local want=("$@"); [ ${#want[@]} -eq 0 ] && want=(x wm bus)
   export NO_AT_BRIDGE=1 GTK_A11Y=none
@@ -99,6 +125,9 @@ start_peers() {
 stop_peers() {
   [ -n "${PEERS_TMUX:-}" ] && tmux -S "$PEERS_TMUX" kill-server 2>/dev/null
   local p
+  if [ -n "${PEERS_EDS_BUS:-}" ]; then
+    for p in $(_peers_eds_pids); do [ "$p" != "$$" ] && PEERS_PIDS=("$p" "${PEERS_PIDS[@]}"); done
+  fi
   for p in "${PEERS_PIDS[@]}"; do kill -- "$p" 2>/dev/null; done
   for p in "${PEERS_PIDS[@]}"; do
     local i; for i in $(seq 1 100); do kill -0 -- "$p" 2>/dev/null || break; sleep 0.01; done

@@ -63,12 +63,12 @@ TestCase {
     }
 
     function test_tabWithoutItsViewShowsTheEmptyState() {
-        Fixture.open("notes");
+        Fixture.open("clipboard");
         make();
         const view = findChild(slots()[0], "tabView");
         verify(view.item, "something is shown");
-        compare(view.item.title, "Notes");
-        compare(view.item.icon, "note.text");
+        compare(view.item.title, "Clipboard");
+        compare(view.item.icon, "list.clipboard.fill");
     }
 
     function test_theMusicTabNamesTheSongOverItsCover() {

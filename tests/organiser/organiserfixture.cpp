@@ -1,0 +1,64 @@
+// What the organiser's view tests script: the fake clock and language, and tasks with due dates
+// that typing cannot make (a day already past).
+#include "app/core/prefs.h"
+#include "app/core/resets.h"
+#include "organiser/notesstore.h"
+#include "organiser/todostore.h"
+#include "platform/fake/fakeplatform.h"
+
+#include <QtCore/QDir>
+#include <QtQml/QQmlEngine>
+
+using namespace velmorix;
+using namespace velmorix::platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class OrganiserFixture : public QObject {
+    Q_OBJECT
+public:
+    /// No tasks, no notes, the clock at Wednesday 15 January 2025 10:00, English texts.
+    Q_INVOKABLE void reset() {
+        QDir(appSupportFolder()).removeRecursively();
+        QDir().mkpath(appSupportFolder());
+        fake().reset();
+        fake().clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(10, 0)));
+        fake().taskLists.offered = false;
+        resetShared();
+        Prefs::instance().setLanguage(u"en"_s);
+    }
+    Q_INVOKABLE void advance(int ms) { fake().clock.advance(std::chrono::milliseconds(ms)); }
+    /// A task as "todo.json" could hold it, due `days` from today at `hour` (no due date when
+    /// `hour` is negative); the store reads its file again.
+    Q_INVOKABLE void addTodo(const QString &text, int days, int hour, bool done) {
+        QList<Todo> items = TodoStore::instance().items();
+        const QDateTime now = fake().clock.now();
+        std::optional<QDateTime> due;
+        if (hour >= 0)
+            due = QDateTime(now.date().addDays(days), QTime(hour, 0));
+        items << Todo{QUuid::createUuid(),
+                      text,
+                      due,
+                      done,
+                      now.addSecs(items.size()),
+                      hour >= 0 ? std::optional(true) : std::nullopt};
+        saveJSON(items, u"todo"_s);
+        TodoStore::instance().resetState();
+    }
+    Q_INVOKABLE QString notesFile() const {
+        QFile f(storePath(u"notes"_s));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+void registerFixture() {
+    qmlRegisterSingletonType<OrganiserFixture>(
+        "Velmorix.OrganiserTest", 1, 0, "Fixture",
+        [](QQmlEngine *, QJSEngine *) -> QObject * { return new OrganiserFixture; });
+}
+Q_CONSTRUCTOR_FUNCTION(registerFixture)
+
+} // namespace
+
+#include "organiserfixture.moc"
