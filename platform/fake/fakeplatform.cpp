@@ -70,6 +70,13 @@ void FakeKeyring::store(const QString &service, const QString &account, const QS
     done(true);
 }
 
+void FakeKeyring::remove(const QString &service, const QString &account, std::function<void(bool)> done) {
+    if (!available || locked)
+        return done(false);
+    items.erase({service, account});
+    done(true);
+}
+
 void FakeKeyring::reset() {
     items.clear();
     available = true;

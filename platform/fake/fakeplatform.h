@@ -72,6 +72,7 @@ public:
     void lookup(const QString &service, const QString &account, std::function<void(Lookup)> done) override;
     void store(const QString &service, const QString &account, const QString &label, const QString &secret,
                std::function<void(bool)> done) override;
+    void remove(const QString &service, const QString &account, std::function<void(bool)> done) override;
     void reset();
     std::map<std::pair<QString, QString>, QString> items;
     bool available = true;
