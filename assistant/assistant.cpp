@@ -234,7 +234,10 @@ void Assistant::addTurn(const QString &piece, qint64 t, std::optional<int> &inde
     }
     if (speakAlong && m_spoken) {
         tail += piece;
-        const QStringList sentences = takeSentences(tail);
+        // A sentence ends at white space: a piece without any cannot finish one, and the tail
+        // need not be searched again (a long answer would be searched once per piece).
+        const bool mayEnd = std::any_of(piece.begin(), piece.end(), [](QChar c) { return c.isSpace(); });
+        const QStringList sentences = mayEnd ? takeSentences(tail) : QStringList();
         for (const QString &s : sentences)
             m_mouth->speak(s);
         if (m_mouth->waiting() >= 1) {
