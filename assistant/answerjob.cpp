@@ -15,12 +15,17 @@ namespace {
 constexpr qsizetype maxErrorBodyBytes = Assistant::maxErrorBody;
 
 QString noConnection() { return QCoreApplication::translate("Assistant", "No connection."); }
-QString localMissing() { return QCoreApplication::translate("Assistant", "Start a language-model server on this computer, or pick another assistant."); }
-QString localFailed() { return QCoreApplication::translate("Assistant", "The model on this computer couldn't answer this. Try another assistant."); }
+QString localMissing() {
+    return QCoreApplication::translate("Assistant",
+                                       "Start a language-model server on this computer, or pick another assistant.");
+}
+QString localFailed() {
+    return QCoreApplication::translate("Assistant",
+                                       "The model on this computer couldn't answer this. Try another assistant.");
+}
 } // namespace
 
-AnswerJob::AnswerJob(Assistant &assistant, QNetworkAccessManager &network, qint64 ticket, Brain brain,
-                     bool speakAlong)
+AnswerJob::AnswerJob(Assistant &assistant, QNetworkAccessManager &network, qint64 ticket, Brain brain, bool speakAlong)
     : m_assistant(assistant), m_network(network), m_ticket(ticket), m_brain(brain), m_speakAlong(speakAlong) {
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, this, [this] { fail(noConnection()); });

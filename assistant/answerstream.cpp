@@ -12,7 +12,6 @@ namespace velmorix {
 
 namespace {
 
-
 /// The index in UTF-16 units after `n` code points, or -1 when the text has fewer.
 qsizetype afterCodePoints(const QString &text, qsizetype n) {
     qsizetype i = 0;
@@ -78,8 +77,8 @@ std::optional<StreamEvent> claudeEvent(const QJsonObject &o, const QString &type
 
 std::optional<StreamEvent> geminiEvent(const QJsonObject &o) {
     using K = StreamEvent::Kind;
-    if (const auto feedback = o.value("promptFeedback"_L1); feedback.isObject() &&
-                                                            feedback.toObject().contains("blockReason"_L1))
+    if (const auto feedback = o.value("promptFeedback"_L1);
+        feedback.isObject() && feedback.toObject().contains("blockReason"_L1))
         return StreamEvent{K::refused, {}};
     const auto candidates = o.value("candidates"_L1);
     if (!candidates.isArray() || candidates.toArray().isEmpty() || !candidates.toArray().first().isObject())
@@ -123,8 +122,8 @@ QString stringDropFirst(const QString &text, qsizetype n) {
 
 QString assistantInstructions(const QDateTime &now) {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    const QString when = us.toString(now.date(), QLocale::LongFormat) + u" at "_s +
-                         us.toString(now.time(), QLocale::ShortFormat);
+    const QString when =
+        us.toString(now.date(), QLocale::LongFormat) + u" at "_s + us.toString(now.time(), QLocale::ShortFormat);
     return u"You are a voice assistant inside a small desktop app. Your answer is read aloud. Reply in the "
            "language the person used, in one to four short plain sentences, without markdown, lists, links or "
            "emoji. If more detail would help, offer it in one short sentence. You cannot control the computer or "
@@ -180,7 +179,8 @@ QString errorMessage(Brain brain, int status, const QByteArray &body, const QStr
         return QCoreApplication::translate("Assistant", "%1 didn't accept the API key.").arg(name);
     if (status == 402 || lowered.contains("credit balance"_L1) || lowered.contains("quota"_L1) ||
         lowered.contains("billing"_L1))
-        return QCoreApplication::translate("Assistant", "Your %1 API account has no credit left or is over its quota.").arg(name);
+        return QCoreApplication::translate("Assistant", "Your %1 API account has no credit left or is over its quota.")
+            .arg(name);
     if (status == 404)
         return QCoreApplication::translate("Assistant", "This model isn't open to your account. Pick another one.");
     if (status == 429)

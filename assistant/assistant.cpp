@@ -1,11 +1,11 @@
 #include "assistant/assistant.h"
 
+#include "app/core/language.h"
 #include "assistant/answerjob.h"
 #include "assistant/answerstream.h"
 #include "assistant/localbrain.h"
 #include "assistant/speechtext.h"
 #include "assistant/webrequest.h"
-#include "app/core/language.h"
 #include "island/Requests/islandrequests.h"
 #include "platform/keyring.h"
 
@@ -18,7 +18,6 @@ using namespace Qt::StringLiterals;
 namespace velmorix {
 
 namespace {
-
 
 Brain storedBrain() { return brainCase(assistantSettings::brain.read()).value_or(Brain::apple); }
 

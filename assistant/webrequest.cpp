@@ -24,8 +24,8 @@ bool pathSafe(const QString &model) {
 QUrl serviceBase(Brain brain) {
     static const QRegularExpression loopback(u"^http://127\\.0\\.0\\.1:([0-9]{1,5})$"_s);
     const QString override = qEnvironmentVariable("VELMORIX_API_BASE");
-    if (const auto m = loopback.match(override); m.hasMatch() && m.captured(1).toInt() > 0 &&
-                                                 m.captured(1).toInt() < 65536)
+    if (const auto m = loopback.match(override);
+        m.hasMatch() && m.captured(1).toInt() > 0 && m.captured(1).toInt() < 65536)
         return QUrl(override);
     switch (brain) {
     case Brain::claude:
@@ -86,7 +86,8 @@ std::optional<WebRequest> buildRequest(Brain brain, const QString &model, const 
     case Brain::gemini: {
         path = u"/v1beta/models/"_s + model + u":streamGenerateContent?alt=sse"_s;
         r.headers = {{"x-goog-api-key", keyBytes}};
-        body["systemInstruction"] = ordered_json{{"parts", ordered_json::array({ordered_json{{"text", utf8(system)}}})}};
+        body["systemInstruction"] =
+            ordered_json{{"parts", ordered_json::array({ordered_json{{"text", utf8(system)}}})}};
         auto contents = ordered_json::array();
         for (const Turn &t : history)
             contents.push_back(ordered_json{{"role", t.mine ? "user" : "model"},

@@ -26,11 +26,11 @@ public:
     };
     struct Reply {
         int status = 200;
-        QList<QByteArray> pieces;          ///< body, one write each
-        QByteArray extraHeaders;           ///< "Name: value\r\n" lines
-        int gapMs = 2;                     ///< between the writes
-        bool hold = false;                 ///< keep the connection open after the last piece
-        QByteArray raw;                    ///< instead of an HTTP reply, these bytes
+        QList<QByteArray> pieces; ///< body, one write each
+        QByteArray extraHeaders;  ///< "Name: value\r\n" lines
+        int gapMs = 2;            ///< between the writes
+        bool hold = false;        ///< keep the connection open after the last piece
+        QByteArray raw;           ///< instead of an HTTP reply, these bytes
     };
 
     ReplayServer() {
@@ -86,8 +86,9 @@ private:
         if (!reply.raw.isEmpty()) {
             writes << reply.raw;
         } else {
-            writes << "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\nContent-Type: text/event-stream\r\n" +
-                          reply.extraHeaders + "Connection: close\r\n\r\n";
+            writes << "HTTP/1.1 " + QByteArray::number(reply.status) +
+                          " Status\r\nContent-Type: text/event-stream\r\n" + reply.extraHeaders +
+                          "Connection: close\r\n\r\n";
             writes << reply.pieces;
         }
         auto *step = new QTimer(socket);

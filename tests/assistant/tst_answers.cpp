@@ -33,7 +33,8 @@ QByteArray streamOf(Brain b, const QStringList &pieces, bool withEnd = true) {
             line = {{"type", "response.output_text.delta"}, {"delta", text}};
             break;
         case Brain::gemini:
-            line = {{"candidates", json::array({{{"content", {{"parts", json::array({{{"text", text}}})}, {"role", "model"}}}}})}};
+            line = {{"candidates",
+                     json::array({{{"content", {{"parts", json::array({{{"text", text}}})}, {"role", "model"}}}}})}};
             break;
         case Brain::apple:
             line = {{"choices", json::array({{{"delta", {{"content", text}}}}})}};
@@ -81,6 +82,23 @@ ReplayServer::Reply status(int code, const QByteArray &body, const QByteArray &h
     r.extraHeaders = headers;
     return r;
 }
+
+/// Speech output that only records: each sentence waits until `finishAll`.
+class RecordingMouth : public Mouth {
+public:
+    void speak(const QString &sentence) override {
+        if (std::any_of(sentence.begin(), sentence.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+            said << sentence;
+    }
+    [[nodiscard]] int waiting() const override { return int(said.size() - done); }
+    void stop() override { done = int(said.size()); }
+    void finishAll() {
+        done = int(said.size());
+        Q_EMIT quiet();
+    }
+    QStringList said;
+    int done = 0;
+};
 
 bool idle() { return Assistant::instance().state() == Assistant::State::idle && !Assistant::instance().streaming(); }
 
@@ -165,26 +183,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("answer"); // what stays; empty: the question is gone too
         const QByteArray half = streamOf(Brain::claude, {u"Half an "_s}, false);
-        QTest::addRow("claude refusal") << u"claude"_s
-                                        << half + "data: {\"type\":\"message_delta\",\"delta\":{\"stop_reason\":\"refusal\"}}\n"
-                                        << u"Claude declined to answer this."_s << u"Half an "_s;
-        QTest::addRow("claude max tokens") << u"claude"_s
-                                           << half + "data: {\"type\":\"message_delta\",\"delta\":{\"stop_reason\":\"max_tokens\"}}\n"
-                                           << u"The answer was cut short."_s << u"Half an "_s;
+        QTest::addRow("claude refusal")
+            << u"claude"_s << half + "data: {\"type\":\"message_delta\",\"delta\":{\"stop_reason\":\"refusal\"}}\n"
+            << u"Claude declined to answer this."_s << u"Half an "_s;
+        QTest::addRow("claude max tokens")
+            << u"claude"_s << half + "data: {\"type\":\"message_delta\",\"delta\":{\"stop_reason\":\"max_tokens\"}}\n"
+            << u"The answer was cut short."_s << u"Half an "_s;
         QTest::addRow("error mid-stream, key echoed")
-            << u"claude"_s << half + "data: {\"type\":\"error\",\"error\":{\"message\":\"Overloaded " + secret.toLatin1() + "\"}}\n"
+            << u"claude"_s
+            << half + "data: {\"type\":\"error\",\"error\":{\"message\":\"Overloaded " + secret.toLatin1() + "\"}}\n"
             << u"Anthropic: Overloaded "_s << u"Half an "_s;
-        QTest::addRow("gpt failed") << u"gpt"_s
-                                    << QByteArray("data: {\"type\":\"response.failed\",\"response\":{\"error\":{\"message\":\"nope\"}}}\n")
-                                    << u"OpenAI: nope"_s << QString();
-        QTest::addRow("gemini blocked") << u"gemini"_s << QByteArray("data: {\"promptFeedback\":{\"blockReason\":\"OTHER\"}}\n")
+        QTest::addRow("gpt failed")
+            << u"gpt"_s
+            << QByteArray("data: {\"type\":\"response.failed\",\"response\":{\"error\":{\"message\":\"nope\"}}}\n")
+            << u"OpenAI: nope"_s << QString();
+        QTest::addRow("gemini blocked") << u"gemini"_s
+                                        << QByteArray("data: {\"promptFeedback\":{\"blockReason\":\"OTHER\"}}\n")
                                         << u"Gemini declined to answer this."_s << QString();
-        QTest::addRow("no end event") << u"gpt"_s << streamOf(Brain::gpt, {u"Ends "_s, u"anyway."_s}, false) << QString()
-                                      << u"Ends anyway."_s;
-        QTest::addRow("nothing said") << u"gemini"_s << streamOf(Brain::gemini, {}) << u"No answer came back."_s << QString();
-        QTest::addRow("last line without line feed") << u"gpt"_s
-                                                     << QByteArray("data: {\"type\":\"response.output_text.delta\",\"delta\":\"Hi\"}")
-                                                     << QString() << u"Hi"_s;
+        QTest::addRow("no end event") << u"gpt"_s << streamOf(Brain::gpt, {u"Ends "_s, u"anyway."_s}, false)
+                                      << QString() << u"Ends anyway."_s;
+        QTest::addRow("nothing said") << u"gemini"_s << streamOf(Brain::gemini, {}) << u"No answer came back."_s
+                                      << QString();
+        QTest::addRow("last line without line feed")
+            << u"gpt"_s << QByteArray("data: {\"type\":\"response.output_text.delta\",\"delta\":\"Hi\"}") << QString()
+            << u"Hi"_s;
     }
     void endings() {
         QFETCH(QString, brain);
@@ -214,13 +236,14 @@ private Q_SLOTS:
         const QByteArray big = "{\"error\":{\"message\":\"" + QByteArray(30'000, 'q') + "\"}}";
         QTest::addRow("400 message") << u"claude"_s << 400 << QByteArray(R"({"error":{"message":"Bad thing"}})")
                                      << u"Anthropic (400): Bad thing"_s;
-        QTest::addRow("400 message an object") << u"claude"_s << 400 << QByteArray(R"({"error":{"message":{"a":1}}})")
-                                               << u"Anthropic (400): "_s;
+        QTest::addRow("400 message an object")
+            << u"claude"_s << 400 << QByteArray(R"({"error":{"message":{"a":1}}})") << u"Anthropic (400): "_s;
         QTest::addRow("400 array body") << u"gemini"_s << 400
                                         << QByteArray(R"([{"error":{"code":400,"message":"API key not valid."}}])")
                                         << u"Google didn't accept the API key."_s;
         QTest::addRow("400 key echoed") << u"gpt"_s << 400
-                                        << QByteArray("{\"error\":{\"message\":\"Incorrect key " + secret.toLatin1() + "\"}}")
+                                        << QByteArray("{\"error\":{\"message\":\"Incorrect key " + secret.toLatin1() +
+                                                      "\"}}")
                                         << u"OpenAI (400): Incorrect key "_s;
         QTest::addRow("401") << u"gpt"_s << 401 << QByteArray("{}") << u"OpenAI didn't accept the API key."_s;
         QTest::addRow("402") << u"claude"_s << 402 << QByteArray()
@@ -230,7 +253,8 @@ private Q_SLOTS:
                              << u"This model isn't open to your account. Pick another one."_s;
         QTest::addRow("429") << u"gemini"_s << 429 << QByteArray()
                              << u"Too many requests. Wait a moment and try again."_s;
-        QTest::addRow("500") << u"gpt"_s << 500 << QByteArray() << u"OpenAI isn't answering right now. Try again shortly."_s;
+        QTest::addRow("500") << u"gpt"_s << 500 << QByteArray()
+                             << u"OpenAI isn't answering right now. Try again shortly."_s;
         QTest::addRow("503") << u"gemini"_s << 503 << QByteArray()
                              << u"Google isn't answering right now. Try again shortly."_s;
         QTest::addRow("400 over 20 KB") << u"claude"_s << 400 << big << u"Anthropic (400): "_s;
@@ -266,6 +290,33 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(elsewhere.requests.size(), 0);
         QCOMPARE(server->requests.size(), 1);
+    }
+
+    void sentencesAreSpokenWhileTheAnswerStreams() {
+        connectBrain(Brain::gemini);
+        auto *mouth = new RecordingMouth;
+        auto &a = Assistant::instance();
+        a.setMouth(mouth);
+        auto reply = ok({});
+        reply.pieces = {streamOf(Brain::gemini, {u"One. Tw"_s}, false), streamOf(Brain::gemini, {u"o. Thr"_s}, false),
+                        streamOf(Brain::gemini, {u"ee"_s})};
+        reply.gapMs = 150;
+        server->replies = {reply};
+        a.ask(u"Count"_s);
+        QTRY_COMPARE(mouth->said, QStringList{u"One."_s});
+        QCOMPARE(a.state(), Assistant::State::speaking); // still streaming
+        QVERIFY(a.streaming());
+        QTRY_VERIFY(!a.streaming());
+        QCOMPARE(mouth->said, (QStringList{u"One."_s, u"Two."_s, u"Three"_s}));
+        QCOMPARE(a.state(), Assistant::State::speaking);
+        mouth->finishAll();
+        QCOMPARE(a.state(), Assistant::State::idle);
+        // Silent: nothing is handed over.
+        a.setSpoken(false);
+        server->replies = {ok(streamOf(Brain::gemini, {u"Quiet answer. Yes."_s}))};
+        a.ask(u"Again"_s);
+        QTRY_VERIFY(idle());
+        QCOMPARE(mouth->said.size(), 3);
     }
 
     void resetMidStreamDropsTheRest() {
@@ -380,7 +431,8 @@ private Q_SLOTS:
         a.ask(u"Again?"_s);
         QTRY_VERIFY(idle());
         QCOMPARE(server->requests.size(), 1);
-        QCOMPARE(json::parse(server->requests[0].body.toStdString())["model"].get<std::string>(), std::string("mistral"));
+        QCOMPARE(json::parse(server->requests[0].body.toStdString())["model"].get<std::string>(),
+                 std::string("mistral"));
     }
 
     void localBrainFailures_data() {
@@ -391,7 +443,8 @@ private Q_SLOTS:
         const QString failed = u"The model on this computer couldn't answer this. Try another assistant."_s;
         QTest::addRow("refused") << 0 << QByteArray() << missing;
         QTest::addRow("http error") << 500 << QByteArray("{}") << failed;
-        QTest::addRow("error in the stream") << 200 << QByteArray("data: {\"error\":{\"message\":\"oom\"}}\n") << failed;
+        QTest::addRow("error in the stream")
+            << 200 << QByteArray("data: {\"error\":{\"message\":\"oom\"}}\n") << failed;
     }
     void localBrainFailures() {
         QFETCH(int, code);

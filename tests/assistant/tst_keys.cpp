@@ -1,11 +1,11 @@
 // The web brains' API keys in a real gnome-keyring on a private session bus: kept under
 // "Velmorix API", replaced in place, read again by a new process, removed, refused by a locked
 // keyring without losing the old key, and never written anywhere else or printed.
-#include "tests/agents/keyringplatform.h"
 #include "app/core/json.h"
 #include "assistant/assistant.h"
 #include "replayserver.h"
 #include "testmain.h"
+#include "tests/agents/keyringplatform.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QProcess>
@@ -105,7 +105,8 @@ private Q_SLOTS:
         // The settings file, the data folder and everything else under HOME but the keyring's own store.
         const QString keyrings = QDir::homePath() + u"/.local/share/keyrings"_s;
         int files = 0;
-        for (QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        for (QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();) {
             const QString path = it.next();
             if (path.startsWith(keyrings))
                 continue;

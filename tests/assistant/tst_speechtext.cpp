@@ -30,21 +30,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("buffer");
         QTest::addColumn<QStringList>("taken");
         QTest::addColumn<QString>("left");
-        QTest::addRow("one and a start") << u"It rains today. Tomor"_s << QStringList{u"It rains today."_s} << u"Tomor"_s;
-        QTest::addRow("list number joins") << u"1. Take the bus. Then"_s << QStringList{u"1. Take the bus."_s}
-                                           << u"Then"_s;
+        QTest::addRow("one and a start") << u"It rains today. Tomor"_s << QStringList{u"It rains today."_s}
+                                         << u"Tomor"_s;
+        QTest::addRow("list number joins")
+            << u"1. Take the bus. Then"_s << QStringList{u"1. Take the bus."_s} << u"Then"_s;
         QTest::addRow("short, no second end") << u"Dr. Smith"_s << QStringList{} << u"Dr. Smith"_s;
         QTest::addRow("heading with colon") << u"Steps:\nfirst"_s << QStringList{u"Steps:"_s} << u"first"_s;
-        QTest::addRow("line feeds end a piece") << u"No mark here\n\nnext"_s << QStringList{u"No mark here"_s}
-                                                << u"next"_s;
-        QTest::addRow("decimal and file name") << u"Pi is 3.14 in file.txt"_s << QStringList{}
-                                               << u"Pi is 3.14 in file.txt"_s;
+        QTest::addRow("line feeds end a piece")
+            << u"No mark here\n\nnext"_s << QStringList{u"No mark here"_s} << u"next"_s;
+        QTest::addRow("decimal and file name")
+            << u"Pi is 3.14 in file.txt"_s << QStringList{} << u"Pi is 3.14 in file.txt"_s;
         QTest::addRow("empty") << QString() << QStringList{} << QString();
-        QTest::addRow("several") << u"Yes! Really? Fine… ok"_s << QStringList{u"Yes!"_s, u"Really?"_s, u"Fine…"_s} << u"ok"_s;
+        QTest::addRow("several") << u"Yes! Really? Fine… ok"_s << QStringList{u"Yes!"_s, u"Really?"_s, u"Fine…"_s}
+                                 << u"ok"_s;
         // White space beyond ASCII ends a sentence too.
         QTest::addRow("no-break space") << u"Bonjour à tous.\u00a0Ça"_s << QStringList{u"Bonjour à tous."_s} << u"Ça"_s;
-        QTest::addRow("ideographic space") << u"Hello there.\u3000Next"_s << QStringList{u"Hello there."_s}
-                                           << u"Next"_s;
+        QTest::addRow("ideographic space")
+            << u"Hello there.\u3000Next"_s << QStringList{u"Hello there."_s} << u"Next"_s;
     }
     void sentences() {
         QFETCH(QString, buffer);
@@ -76,27 +78,28 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("guess");
         QTest::addColumn<QString>("expected"); // name, or empty for none
         const QList<Voice> english{voice("us", "en-US"), voice("gb", "en-GB")};
-        QTest::addRow("region breaks a tie") << u"Good morning to you all"_s << english << false << u"GB"_s
-                                             << QStringList{u"en"_s} << u"gb"_s;
+        QTest::addRow("region breaks a tie")
+            << u"Good morning to you all"_s << english << false << u"GB"_s << QStringList{u"en"_s} << u"gb"_s;
         QTest::addRow("quality before region")
-            << u"Good morning to you all"_s << QList<Voice>{voice("us", "en-US", Q::premium), voice("gb", "en-GB", Q::enhanced)}
-            << false << u"GB"_s << QStringList{} << u"us"_s;
+            << u"Good morning to you all"_s
+            << QList<Voice>{voice("us", "en-US", Q::premium), voice("gb", "en-GB", Q::enhanced)} << false << u"GB"_s
+            << QStringList{} << u"us"_s;
         QTest::addRow("earliest of equals") << u"Hi"_s << english << false << u"DE"_s << QStringList{} << u"us"_s;
         QTest::addRow("short text keeps the app's language")
             << u"Guten Tag"_s << QList<Voice>{voice("en", "en"), voice("de", "de")} << false << QString()
             << QStringList{u"de"_s} << u"en"_s;
-        QTest::addRow("detected language") << u"Guten Tag, wie geht es dir heute?"_s
-                                           << QList<Voice>{voice("en", "en"), voice("de", "de")} << false << QString()
-                                           << QStringList{u"de"_s} << u"de"_s;
-        QTest::addRow("two candidates do not count") << u"Guten Tag, wie geht es dir heute?"_s
-                                                     << QList<Voice>{voice("en", "en"), voice("de", "de")} << false
-                                                     << QString() << QStringList{u"de"_s, u"nl"_s} << u"en"_s;
-        QTest::addRow("no voice for the detected one") << u"Guten Tag, wie geht es dir heute?"_s
-                                                       << QList<Voice>{voice("tr", "tr-TR")} << true << QString()
-                                                       << QStringList{u"de"_s} << u"tr"_s;
-        QTest::addRow("novelty left out") << u"Merhaba"_s
-                                          << QList<Voice>{voice("fun", "tr", Q::premium, true), voice("tr", "tr")} << true
-                                          << QString() << QStringList{} << u"tr"_s;
+        QTest::addRow("detected language")
+            << u"Guten Tag, wie geht es dir heute?"_s << QList<Voice>{voice("en", "en"), voice("de", "de")} << false
+            << QString() << QStringList{u"de"_s} << u"de"_s;
+        QTest::addRow("two candidates do not count")
+            << u"Guten Tag, wie geht es dir heute?"_s << QList<Voice>{voice("en", "en"), voice("de", "de")} << false
+            << QString() << QStringList{u"de"_s, u"nl"_s} << u"en"_s;
+        QTest::addRow("no voice for the detected one")
+            << u"Guten Tag, wie geht es dir heute?"_s << QList<Voice>{voice("tr", "tr-TR")} << true << QString()
+            << QStringList{u"de"_s} << u"tr"_s;
+        QTest::addRow("novelty left out")
+            << u"Merhaba"_s << QList<Voice>{voice("fun", "tr", Q::premium, true), voice("tr", "tr")} << true
+            << QString() << QStringList{} << u"tr"_s;
         QTest::addRow("none") << u"Merhaba"_s << english << true << QString() << QStringList{} << QString();
     }
     void voices() {

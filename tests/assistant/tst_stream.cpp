@@ -29,57 +29,68 @@ private Q_SLOTS:
         QTest::addRow("end marker") << u"gpt"_s << QByteArray("data: [DONE]") << none;
         QTest::addRow("json array") << u"gemini"_s << QByteArray(R"(data: [{"candidates":[]}])") << none;
         QTest::addRow("not json") << u"claude"_s << QByteArray("data: {oops") << none;
-        QTest::addRow("error, no blank, apple") << u"apple"_s << QByteArray(R"(data:{"error":{"message":"Overloaded"}})")
-                                                << ev(K::failure, u"Overloaded"_s);
-        QTest::addRow("error, no blank, claude") << u"claude"_s << QByteArray(R"(data:{"error":{"message":"Overloaded"}})")
-                                                 << ev(K::failure, u"Overloaded"_s);
-        QTest::addRow("error without message") << u"gemini"_s << QByteArray(R"(data: {"error":{"code":1}})")
-                                               << ev(K::failure);
-        QTest::addRow("claude text") << u"claude"_s
-                                     << QByteArray(R"(data: {"type":"content_block_delta","delta":{"type":"text_delta","text":"Hi "}})")
-                                     << ev(K::text, u"Hi "_s);
-        QTest::addRow("claude thinking") << u"claude"_s
-                                         << QByteArray(R"(data: {"type":"content_block_delta","delta":{"type":"thinking_delta","thinking":"x"}})")
-                                         << none;
+        QTest::addRow("error, no blank, apple")
+            << u"apple"_s << QByteArray(R"(data:{"error":{"message":"Overloaded"}})")
+            << ev(K::failure, u"Overloaded"_s);
+        QTest::addRow("error, no blank, claude")
+            << u"claude"_s << QByteArray(R"(data:{"error":{"message":"Overloaded"}})")
+            << ev(K::failure, u"Overloaded"_s);
+        QTest::addRow("error without message")
+            << u"gemini"_s << QByteArray(R"(data: {"error":{"code":1}})") << ev(K::failure);
+        QTest::addRow("claude text")
+            << u"claude"_s
+            << QByteArray(R"(data: {"type":"content_block_delta","delta":{"type":"text_delta","text":"Hi "}})")
+            << ev(K::text, u"Hi "_s);
+        QTest::addRow("claude thinking")
+            << u"claude"_s
+            << QByteArray(R"(data: {"type":"content_block_delta","delta":{"type":"thinking_delta","thinking":"x"}})")
+            << none;
         QTest::addRow("claude refusal") << u"claude"_s
-                                        << QByteArray(R"(data: {"type":"message_delta","delta":{"stop_reason":"refusal"}})")
+                                        << QByteArray(
+                                               R"(data: {"type":"message_delta","delta":{"stop_reason":"refusal"}})")
                                         << ev(K::refused);
-        QTest::addRow("claude max tokens") << u"claude"_s
-                                           << QByteArray(R"(data: {"type":"message_delta","delta":{"stop_reason":"max_tokens"}})")
-                                           << ev(K::cutShort);
+        QTest::addRow("claude max tokens")
+            << u"claude"_s << QByteArray(R"(data: {"type":"message_delta","delta":{"stop_reason":"max_tokens"}})")
+            << ev(K::cutShort);
         QTest::addRow("claude end turn") << u"claude"_s
-                                         << QByteArray(R"(data: {"type":"message_delta","delta":{"stop_reason":"end_turn"}})")
+                                         << QByteArray(
+                                                R"(data: {"type":"message_delta","delta":{"stop_reason":"end_turn"}})")
                                          << none;
-        QTest::addRow("gpt delta") << u"gpt"_s << QByteArray(R"(data: {"type":"response.output_text.delta","delta":"Sa"})")
+        QTest::addRow("gpt delta") << u"gpt"_s
+                                   << QByteArray(R"(data: {"type":"response.output_text.delta","delta":"Sa"})")
                                    << ev(K::text, u"Sa"_s);
-        QTest::addRow("gpt refusal delta") << u"gpt"_s
-                                           << QByteArray(R"(data: {"type":"response.refusal.delta","delta":"No."})")
-                                           << ev(K::text, u"No."_s);
-        QTest::addRow("gpt delta missing") << u"gpt"_s << QByteArray(R"(data: {"type":"response.output_text.delta"})")
-                                           << ev(K::text);
-        QTest::addRow("gpt completed") << u"gpt"_s << QByteArray(R"(data: {"type":"response.completed"})") << ev(K::done);
+        QTest::addRow("gpt refusal delta")
+            << u"gpt"_s << QByteArray(R"(data: {"type":"response.refusal.delta","delta":"No."})")
+            << ev(K::text, u"No."_s);
+        QTest::addRow("gpt delta missing")
+            << u"gpt"_s << QByteArray(R"(data: {"type":"response.output_text.delta"})") << ev(K::text);
+        QTest::addRow("gpt completed") << u"gpt"_s << QByteArray(R"(data: {"type":"response.completed"})")
+                                       << ev(K::done);
         QTest::addRow("gpt incomplete") << u"gpt"_s << QByteArray(R"(data: {"type":"response.incomplete"})")
                                         << ev(K::cutShort);
-        QTest::addRow("gpt failed") << u"gpt"_s
-                                    << QByteArray(R"(data: {"type":"response.failed","response":{"error":{"message":"boom"}}})")
-                                    << ev(K::failure, u"boom"_s);
+        QTest::addRow("gpt failed")
+            << u"gpt"_s << QByteArray(R"(data: {"type":"response.failed","response":{"error":{"message":"boom"}}})")
+            << ev(K::failure, u"boom"_s);
         QTest::addRow("gpt error type") << u"gpt"_s << QByteArray(R"(data: {"type":"error","message":"bad"})")
                                         << ev(K::failure, u"bad"_s);
         QTest::addRow("gpt no type") << u"gpt"_s << QByteArray(R"(data: {"delta":"x"})") << none;
-        QTest::addRow("gemini parts") << u"gemini"_s
-                                      << QByteArray(R"(data: {"candidates":[{"content":{"parts":[{"text":"A"},{"thought":true,"text":"T"},{"text":"B"}]},"finishReason":"STOP"}]})")
-                                      << ev(K::text, u"AB"_s);
-        QTest::addRow("gemini thought only, stop") << u"gemini"_s
-                                                   << QByteArray(R"(data: {"candidates":[{"content":{"parts":[{"thought":true,"text":"T"}]},"finishReason":"STOP"}]})")
-                                                   << ev(K::done);
-        QTest::addRow("gemini block reason null") << u"gemini"_s
-                                                  << QByteArray(R"(data: {"promptFeedback":{"blockReason":null}})")
-                                                  << ev(K::refused);
-        QTest::addRow("gemini safety") << u"gemini"_s << QByteArray(R"(data: {"candidates":[{"finishReason":"SAFETY"}]})")
+        QTest::addRow("gemini parts")
+            << u"gemini"_s
+            << QByteArray(
+                   R"(data: {"candidates":[{"content":{"parts":[{"text":"A"},{"thought":true,"text":"T"},{"text":"B"}]},"finishReason":"STOP"}]})")
+            << ev(K::text, u"AB"_s);
+        QTest::addRow("gemini thought only, stop")
+            << u"gemini"_s
+            << QByteArray(
+                   R"(data: {"candidates":[{"content":{"parts":[{"thought":true,"text":"T"}]},"finishReason":"STOP"}]})")
+            << ev(K::done);
+        QTest::addRow("gemini block reason null")
+            << u"gemini"_s << QByteArray(R"(data: {"promptFeedback":{"blockReason":null}})") << ev(K::refused);
+        QTest::addRow("gemini safety") << u"gemini"_s
+                                       << QByteArray(R"(data: {"candidates":[{"finishReason":"SAFETY"}]})")
                                        << ev(K::refused);
-        QTest::addRow("gemini max tokens") << u"gemini"_s
-                                           << QByteArray(R"(data: {"candidates":[{"finishReason":"MAX_TOKENS"}]})")
-                                           << ev(K::cutShort);
+        QTest::addRow("gemini max tokens")
+            << u"gemini"_s << QByteArray(R"(data: {"candidates":[{"finishReason":"MAX_TOKENS"}]})") << ev(K::cutShort);
         QTest::addRow("gemini no candidates") << u"gemini"_s << QByteArray(R"(data: {"candidates":[]})") << none;
         QTest::addRow("trailing tab") << u"gpt"_s << QByteArray("data:\t{\"type\":\"response.completed\"}\t")
                                       << ev(K::done);
@@ -101,12 +112,13 @@ private Q_SLOTS:
         QTest::addRow("401 any body") << u"gpt"_s << 401 << QByteArray("<html>")
                                       << u"OpenAI didn't accept the API key."_s;
         QTest::addRow("403") << u"gemini"_s << 403 << QByteArray() << u"Google didn't accept the API key."_s;
-        QTest::addRow("400 array, key not valid") << u"gemini"_s << 400
-                                                  << QByteArray(R"([{"error":{"message":"API Key Not Valid. Please pass a valid key."}}])")
-                                                  << u"Google didn't accept the API key."_s;
-        QTest::addRow("400 credit balance") << u"claude"_s << 400
-                                            << QByteArray(R"({"error":{"message":"Your Credit Balance is too low"}})")
-                                            << u"Your Anthropic API account has no credit left or is over its quota."_s;
+        QTest::addRow("400 array, key not valid")
+            << u"gemini"_s << 400
+            << QByteArray(R"([{"error":{"message":"API Key Not Valid. Please pass a valid key."}}])")
+            << u"Google didn't accept the API key."_s;
+        QTest::addRow("400 credit balance")
+            << u"claude"_s << 400 << QByteArray(R"({"error":{"message":"Your Credit Balance is too low"}})")
+            << u"Your Anthropic API account has no credit left or is over its quota."_s;
         QTest::addRow("402") << u"gpt"_s << 402 << QByteArray()
                              << u"Your OpenAI API account has no credit left or is over its quota."_s;
         QTest::addRow("404") << u"gpt"_s << 404 << QByteArray()
@@ -118,18 +130,18 @@ private Q_SLOTS:
         QTest::addRow("503") << u"gemini"_s << 503 << QByteArray()
                              << u"Google isn't answering right now. Try again shortly."_s;
         QTest::addRow("418 empty") << u"gpt"_s << 418 << QByteArray() << u"OpenAI (418): "_s;
-        QTest::addRow("message an object") << u"gpt"_s << 400 << QByteArray(R"({"error":{"message":{"text":"x"}}})")
-                                           << u"OpenAI (400): "_s;
-        QTest::addRow("message an array") << u"gpt"_s << 400 << QByteArray(R"({"error":{"message":["x"]}})")
-                                          << u"OpenAI (400): "_s;
+        QTest::addRow("message an object")
+            << u"gpt"_s << 400 << QByteArray(R"({"error":{"message":{"text":"x"}}})") << u"OpenAI (400): "_s;
+        QTest::addRow("message an array")
+            << u"gpt"_s << 400 << QByteArray(R"({"error":{"message":["x"]}})") << u"OpenAI (400): "_s;
         QTest::addRow("empty array") << u"gpt"_s << 400 << QByteArray("[]") << u"OpenAI (400): "_s;
         QTest::addRow("not HTTP") << u"claude"_s << 0 << QByteArray() << u"Anthropic (0): "_s;
-        QTest::addRow("long message cut to 160") << u"gpt"_s << 400
-                                                 << QByteArray(R"({"error":{"message":")" + QByteArray(300, 'm') + R"("}})")
-                                                 << u"OpenAI (400): "_s + QString(160, u'm');
-        QTest::addRow("echoed key removed") << u"claude"_s << 400
-                                            << QByteArray(R"({"error":{"message":"bad key sk-SECRET-1 here"}})")
-                                            << u"Anthropic (400): bad key  here"_s;
+        QTest::addRow("long message cut to 160")
+            << u"gpt"_s << 400 << QByteArray(R"({"error":{"message":")" + QByteArray(300, 'm') + R"("}})")
+            << u"OpenAI (400): "_s + QString(160, u'm');
+        QTest::addRow("echoed key removed")
+            << u"claude"_s << 400 << QByteArray(R"({"error":{"message":"bad key sk-SECRET-1 here"}})")
+            << u"Anthropic (400): bad key  here"_s;
         QTest::addRow("redirect") << u"claude"_s << 301 << QByteArray() << u"Anthropic (301): "_s;
     }
     void errors() {
