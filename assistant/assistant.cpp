@@ -8,6 +8,7 @@
 #include "assistant/webrequest.h"
 #include "island/Requests/islandrequests.h"
 #include "platform/keyring.h"
+#include "platform/voices.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
@@ -36,6 +37,24 @@ Assistant::Assistant() : m_mouth(std::make_unique<Mouth>()) {
     connect(&platform::keyring(), &platform::Keyring::unlocked, this, &Assistant::loadKeys);
     loadKeys();
     updateReady();
+    loadVoices();
+}
+
+void Assistant::loadVoices() {
+    if (!platform::current().has<platform::Voices>())
+        return;
+    platform::voices().list([this](const QList<platform::Voices::Voice> &installed) {
+        m_voices.clear();
+        for (const auto &v : installed)
+            m_voices.append(Voice{v.name, v.language});
+    });
+}
+
+QString Assistant::voiceFor(const QString &text) const {
+    const QString region = QLocale::territoryToCode(QLocale::system().territory());
+    const auto voice = chooseVoice(text, m_voices, prefersTurkish(), region,
+                                   text.size() > 12 ? detectLanguages(text) : LanguageGuess());
+    return voice ? voice->name : QString();
 }
 
 QNetworkAccessManager &Assistant::network() {
@@ -403,6 +422,7 @@ void Assistant::resetState() {
     m_keys.clear();
     setMouth(new Mouth);
     loadKeys();
+    loadVoices();
     m_ready = !isWeb(m_brain);
     updateReady();
     Q_EMIT changed();

@@ -7,6 +7,7 @@
 #include "app/core/singleton.h"
 #include "assistant/brain.h"
 #include "assistant/mouth.h"
+#include "assistant/speechtext.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -124,6 +125,12 @@ public:
     void finishAnswer(qint64 t, const std::optional<int> &index, bool speakAlong, QString &tail);
     void failAnswer(qint64 t, const std::optional<int> &index, const QString &failure);
 
+    /// The installed voice to speak `text` with (by its language, then the voices' order), or
+    /// the empty text for the synthesiser's default.
+    Q_INVOKABLE QString voiceFor(const QString &text) const;
+    /// Reads the installed voices again.
+    void loadVoices();
+
     /// Speech output; the assistant keeps the one it is given.
     void setMouth(Mouth *mouth);
     [[nodiscard]] Mouth &mouth() const { return *m_mouth; }
@@ -148,6 +155,7 @@ private:
         QString key;
     };
     std::map<Brain, StoredKey> m_keys;
+    QList<Voice> m_voices;
 
     State m_state = State::idle;
     QList<Turn> m_turns;

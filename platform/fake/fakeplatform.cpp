@@ -122,6 +122,7 @@ Fake &installFake() {
     // the keyring of the hook key, and the agents' sounds
     auto &keyring = p->set<Keyring>(std::make_unique<FakeKeyring>());
     auto &sounds = p->set<Sounds>(std::make_unique<FakeSounds>());
+    p->set<Voices>(std::make_unique<FakeVoices>());
     // the folder dialog for linking an agent
     auto &folderPicker = p->set<FolderPicker>(std::make_unique<FakeFolderPicker>());
     // the desktop's reduce-motion and transparency settings

@@ -14,6 +14,7 @@
 // the keyring of the hook key, and the agents' sounds
 #include "platform/keyring.h"
 #include "platform/sounds.h"
+#include "platform/voices.h"
 // the desktop's reduce-motion and transparency settings
 #include "platform/fake/fakeaccessibility.h"
 
@@ -80,6 +81,13 @@ public:
     bool storeFails = false;
     int lookups = 0;
     int stores = 0;
+};
+
+/// Answers the voices set here (none at first).
+class FakeVoices final : public Voices {
+public:
+    void list(std::function<void(QList<Voice>)> done) override { done(installed); }
+    QList<Voice> installed;
 };
 
 /// Records the names of the sounds played.
