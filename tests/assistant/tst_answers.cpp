@@ -319,6 +319,19 @@ private Q_SLOTS:
         QCOMPARE(mouth->said.size(), 3);
     }
 
+    void replyThatIsNotHttp() {
+        connectBrain(Brain::claude);
+        ReplayServer::Reply garbage;
+        garbage.raw = "SSH-2.0-OpenSSH_9.2\r\n\r\n";
+        server->replies = {garbage};
+        auto &a = Assistant::instance();
+        a.ask(u"Question"_s);
+        QTRY_VERIFY(idle());
+        // The HTTP client cannot tell a peer that spoke no HTTP from one that hung up.
+        QCOMPARE(a.error(), u"No connection."_s);
+        QVERIFY(a.turns().isEmpty());
+    }
+
     void resetMidStreamDropsTheRest() {
         connectBrain(Brain::gpt);
         auto reply = ok(streamOf(Brain::gpt, {u"First. "_s, u"Second. "_s, u"Third."_s}), 1000);

@@ -93,7 +93,8 @@ private Q_SLOTS:
             << u"gemini"_s << QByteArray(R"(data: {"candidates":[{"finishReason":"MAX_TOKENS"}]})") << ev(K::cutShort);
         QTest::addRow("gemini no candidates") << u"gemini"_s << QByteArray(R"(data: {"candidates":[]})") << none;
         QTest::addRow("invalid UTF-8") << u"gpt"_s
-                                       << QByteArray("data: {\"type\":\"response.output_text.delta\",\"delta\":\"a\xff\xfe\"}")
+                                       << QByteArray(
+                                              "data: {\"type\":\"response.output_text.delta\",\"delta\":\"a\xff\xfe\"}")
                                        << none;
         QTest::addRow("trailing tab") << u"gpt"_s << QByteArray("data:\t{\"type\":\"response.completed\"}\t")
                                       << ev(K::done);
