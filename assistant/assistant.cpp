@@ -117,19 +117,48 @@ void Assistant::setSpoken(bool spoken) {
     }
 }
 
-void Assistant::setModel(const QString &id) {
-    if (!isWeb(m_brain))
+void Assistant::setModel(const QString &id) { setModelFor(rawValue(m_brain), id); }
+
+void Assistant::setModelFor(const QString &brainRaw, const QString &id) {
+    const auto brain = brainCase(brainRaw);
+    if (!brain)
         return;
-    assistantSettings::model.member(rawValue(m_brain)).write(id);
+    const auto &models = brainModels(*brain);
+    if (std::none_of(models.begin(), models.end(), [&](const BrainModel &m) { return m.id == id; }))
+        return;
+    assistantSettings::model.member(rawValue(*brain)).write(id);
     Q_EMIT changed();
 }
 
-QVariantList Assistant::models() const {
+QVariantList Assistant::models() const { return modelsOf(rawValue(m_brain)); }
+
+QVariantList Assistant::modelsOf(const QString &brainRaw) const {
     QVariantList out;
-    const QString chosen = chosenModel(m_brain);
-    for (const auto &m : brainModels(m_brain))
+    const auto brain = brainCase(brainRaw);
+    if (!brain)
+        return out;
+    const QString chosen = chosenModel(*brain);
+    for (const auto &m : brainModels(*brain))
         out << QVariantMap{{u"id"_s, m.id}, {u"name"_s, m.name}, {u"chosen"_s, m.id == chosen}};
     return out;
+}
+
+void Assistant::setLocalModel(const QString &model) {
+    const QString trimmed = model.trimmed();
+    if (trimmed == localModel())
+        return;
+    if (trimmed.isEmpty())
+        assistantSettings::localModel.remove();
+    else
+        assistantSettings::localModel.write(trimmed);
+    Q_EMIT changed();
+}
+
+void Assistant::setLocalModelPort(int port) {
+    if (port < 1 || port > 65535 || port == localModelPort())
+        return;
+    assistantSettings::localModelPort.write(port);
+    Q_EMIT changed();
 }
 
 QVariantList Assistant::brains() const {

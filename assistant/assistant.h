@@ -41,6 +41,8 @@ class Assistant : public QObject {
     Q_PROPERTY(QVariantList models READ models NOTIFY changed)
     Q_PROPERTY(QVariantList brains READ brains NOTIFY changed)
     Q_PROPERTY(RecordListBase *turns READ turnList CONSTANT)
+    Q_PROPERTY(QString localModel READ localModel WRITE setLocalModel NOTIFY changed)
+    Q_PROPERTY(int localModelPort READ localModelPort WRITE setLocalModelPort NOTIFY changed)
     VELMORIX_SINGLETON(Assistant)
 public:
     /// Back to the state it had when made.
@@ -86,8 +88,17 @@ public:
     /// Every brain for the views: {brain, title, vendor, symbol, light, dark, connected, consent}.
     [[nodiscard]] QVariantList brains() const;
 
-    /// Stores the model id for the chosen brain.
+    /// Stores the model id for the chosen brain, or for `brain`; an id not in its table is
+    /// ignored.
     Q_INVOKABLE void setModel(const QString &id);
+    Q_INVOKABLE void setModelFor(const QString &brain, const QString &id);
+    /// A brain's model menu: a list of {id, name, chosen}.
+    Q_INVOKABLE QVariantList modelsOf(const QString &brain) const;
+    /// The model the local server is asked for (its first when empty), and its port on 127.0.0.1.
+    [[nodiscard]] QString localModel() const { return assistantSettings::localModel.read(); }
+    void setLocalModel(const QString &model);
+    [[nodiscard]] int localModelPort() const { return int(assistantSettings::localModelPort.read()); }
+    void setLocalModelPort(int port);
 
     /// Starts listening. (There is no recogniser yet: nothing starts.)
     Q_INVOKABLE void startListening() {}

@@ -121,6 +121,8 @@ private Q_SLOTS:
             QVERIFY2(!settings->value(k).toString().contains(u"sk-"_s), qPrintable(k));
         // Forgetting removes key and consent, keeps the model choice.
         a.setModel(u"gpt-6-luna"_s);
+        a.setModel(u"gpt-unknown"_s); // not in the table: ignored
+        QCOMPARE(assistantSettings::model.member(u"gpt"_s).read(), u"gpt-6-luna"_s);
         a.forgetBrain(u"gpt"_s);
         QVERIFY(!a.ready());
         QVERIFY(!a.hasKey(u"gpt"_s));
