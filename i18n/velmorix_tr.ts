@@ -169,6 +169,85 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>Assistant</name>
+        <message>
+            <source>Add your API key first.</source>
+            <translation>Önce API anahtarını ekle.</translation>
+        </message>
+        <message>
+            <source>No answer came back.</source>
+            <translation>Yanıt gelmedi.</translation>
+        </message>
+        <message>
+            <source>Velmorix API key for %1</source>
+            <translation>%1 için Velmorix API anahtarı</translation>
+        </message>
+        <message>
+            <source>The key couldn't be saved to the keyring.</source>
+            <translation>Anahtar anahtarlığa kaydedilemedi.</translation>
+        </message>
+        <message>
+            <source>The key couldn't be removed from the keyring.</source>
+            <translation>Anahtar anahtarlıktan silinemedi.</translation>
+        </message>
+        <message>
+            <source>This computer</source>
+            <translation>Bu bilgisayar</translation>
+        </message>
+        <message>
+            <source>a model on this computer</source>
+            <translation>bu bilgisayardaki bir model</translation>
+        </message>
+        <message>
+            <source>That key is too long to be an API key.</source>
+            <translation>Bu anahtar bir API anahtarı olamayacak kadar uzun.</translation>
+        </message>
+        <message>
+            <source>An API key holds only letters, digits and punctuation of plain ASCII.</source>
+            <translation>API anahtarında yalnızca düz ASCII harfleri, rakamlar ve noktalama işaretleri olur.</translation>
+        </message>
+        <message>
+            <source>No connection.</source>
+            <translation>Bağlantı yok.</translation>
+        </message>
+        <message>
+            <source>Start a language-model server on this computer, or pick another assistant.</source>
+            <translation>Bu bilgisayarda bir dil modeli sunucusu başlat ya da başka bir asistan seç.</translation>
+        </message>
+        <message>
+            <source>The model on this computer couldn't answer this. Try another assistant.</source>
+            <translation>Bu bilgisayardaki model bunu yanıtlayamadı. Başka bir asistan dene.</translation>
+        </message>
+        <message>
+            <source>%1 declined to answer this.</source>
+            <translation>%1 bunu yanıtlamayı reddetti.</translation>
+        </message>
+        <message>
+            <source>The answer was cut short.</source>
+            <translation>Yanıt yarıda kesildi.</translation>
+        </message>
+        <message>
+            <source>%1 didn't accept the API key.</source>
+            <translation>%1 API anahtarını kabul etmedi.</translation>
+        </message>
+        <message>
+            <source>Your %1 API account has no credit left or is over its quota.</source>
+            <translation>%1 API hesabında kredi bitmiş ya da kota dolmuş.</translation>
+        </message>
+        <message>
+            <source>This model isn't open to your account. Pick another one.</source>
+            <translation>Bu model hesabına açık değil. Başka bir model seç.</translation>
+        </message>
+        <message>
+            <source>Too many requests. Wait a moment and try again.</source>
+            <translation>Çok sık istek gitti. Biraz bekleyip yeniden dene.</translation>
+        </message>
+        <message>
+            <source>%1 isn't answering right now. Try again shortly.</source>
+            <translation>%1 şu an yanıt vermiyor. Birazdan yeniden dene.</translation>
+        </message>
+    </context>
+    <context>
         <name>AssistantSection</name>
         <message>
             <source>Assistant</source>

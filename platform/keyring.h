@@ -32,6 +32,8 @@ public:
     /// manager; `done(true)` once it is stored.
     virtual void store(const QString &service, const QString &account, const QString &label, const QString &secret,
                        std::function<void(bool)> done) = 0;
+    /// Removes the secret kept under (service, account); `done(true)` once none is left.
+    virtual void remove(const QString &service, const QString &account, std::function<void(bool)> done) = 0;
 
 Q_SIGNALS:
     /// The desktop's keyring was unlocked, changed or came onto the bus: a lookup that found it

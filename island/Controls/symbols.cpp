@@ -50,6 +50,7 @@ const QHash<QString, QString> &table() {
         {u"hexagon.fill"_s,                             u"hexagon"_s},
         {u"sparkle"_s,                                  u"sparkle"_s},
         {u"apple.intelligence"_s,                       u"sparkles"_s},
+        {u"desktopcomputer"_s,                          u"computer"_s},
         {u"lock.fill"_s,                                u"changes-prevent"_s},
         {u"cup.and.saucer.fill"_s,                      u"cup"_s},
         {u"circle"_s,                                   u"circle"_s},

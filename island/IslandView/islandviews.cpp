@@ -128,19 +128,7 @@ namespace {
 Brain brainOf(const QString &raw) { return fromRaw<Brain>(raw).value_or(Brain::apple); }
 } // namespace
 
-QString IslandViews::brainSymbol(const QString &brain) const {
-    switch (brainOf(brain)) {
-    case Brain::claude:
-        return u"sun.max.fill"_s;
-    case Brain::gpt:
-        return u"circle.hexagongrid.fill"_s;
-    case Brain::gemini:
-        return u"sparkle"_s;
-    case Brain::apple:
-        break;
-    }
-    return u"apple.intelligence"_s;
-}
+QString IslandViews::brainSymbol(const QString &brain) const { return velmorix::brainSymbol(brainOf(brain)); }
 
 QVariantList IslandViews::brainColors(const QString &brain) const {
     const auto [light, dark] = brainTints(brainOf(brain));

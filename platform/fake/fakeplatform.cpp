@@ -70,6 +70,13 @@ void FakeKeyring::store(const QString &service, const QString &account, const QS
     done(true);
 }
 
+void FakeKeyring::remove(const QString &service, const QString &account, std::function<void(bool)> done) {
+    if (!available || locked)
+        return done(false);
+    items.erase({service, account});
+    done(true);
+}
+
 void FakeKeyring::reset() {
     items.clear();
     available = true;
@@ -116,6 +123,7 @@ Fake &installFake() {
     // the keyring of the hook key, and the agents' sounds
     auto &keyring = p->set<Keyring>(std::make_unique<FakeKeyring>());
     auto &sounds = p->set<Sounds>(std::make_unique<FakeSounds>());
+    p->set<Voices>(std::make_unique<FakeVoices>());
     // the folder dialog for linking an agent
     auto &folderPicker = p->set<FolderPicker>(std::make_unique<FakeFolderPicker>());
     // the desktop's reduce-motion and transparency settings

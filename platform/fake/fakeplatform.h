@@ -14,6 +14,7 @@
 // the keyring of the hook key, and the agents' sounds
 #include "platform/keyring.h"
 #include "platform/sounds.h"
+#include "platform/voices.h"
 // the desktop's reduce-motion and transparency settings
 #include "platform/fake/fakeaccessibility.h"
 #include "platform/fake/faketasklists.h"
@@ -73,6 +74,7 @@ public:
     void lookup(const QString &service, const QString &account, std::function<void(Lookup)> done) override;
     void store(const QString &service, const QString &account, const QString &label, const QString &secret,
                std::function<void(bool)> done) override;
+    void remove(const QString &service, const QString &account, std::function<void(bool)> done) override;
     void reset();
     std::map<std::pair<QString, QString>, QString> items;
     bool available = true;
@@ -80,6 +82,13 @@ public:
     bool storeFails = false;
     int lookups = 0;
     int stores = 0;
+};
+
+/// Answers the voices set here (none at first).
+class FakeVoices final : public Voices {
+public:
+    void list(std::function<void(QList<Voice>)> done) override { done(installed); }
+    QList<Voice> installed;
 };
 
 /// Records the names of the sounds played.

@@ -142,6 +142,18 @@ void stored(GObject *, GAsyncResult *res, gpointer data) {
     done(ok);
 }
 
+void cleared(GObject *, GAsyncResult *res, gpointer data) {
+    std::unique_ptr<StoreCall> call(static_cast<StoreCall *>(data));
+    GError *error = nullptr;
+    secret_password_clear_finish(res, &error); // false with no error: there was nothing to remove
+    const bool ok = !error;
+    if (error)
+        g_error_free(error);
+    auto done = std::move(call->done);
+    call.reset();
+    done(ok);
+}
+
 constexpr auto secretsName = "org.freedesktop.secrets";
 constexpr auto collectionInterface = "org.freedesktop.Secret.Collection";
 
@@ -189,6 +201,14 @@ void SecretKeyring::store(const QString &service, const QString &account, const 
     call->secret = secret.toStdString();
     secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, call->label.c_str(), call->secret.c_str(), call->cancel,
                           stored, call, "service", call->service.c_str(), "account", call->account.c_str(), nullptr);
+}
+
+void SecretKeyring::remove(const QString &service, const QString &account, std::function<void(bool)> done) {
+    auto *call = new StoreCall(std::move(done));
+    call->service = service.toStdString();
+    call->account = account.toStdString();
+    secret_password_clear(schema(), call->cancel, cleared, call, "service", call->service.c_str(), "account",
+                          call->account.c_str(), nullptr);
 }
 
 } // namespace velmorix::platform

@@ -17,6 +17,7 @@ public:
     void lookup(const QString &service, const QString &account, std::function<void(Lookup)> done) override;
     void store(const QString &service, const QString &account, const QString &label, const QString &secret,
                std::function<void(bool)> done) override;
+    void remove(const QString &service, const QString &account, std::function<void(bool)> done) override;
 
 private Q_SLOTS:
     void propertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
