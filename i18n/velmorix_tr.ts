@@ -261,6 +261,10 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <source>Unread mail from your mail folders</source>
             <translation>Mail klasörlerindeki okunmamışlar</translation>
         </message>
+        <message>
+            <source>Remove key</source>
+            <translation>Anahtarı sil</translation>
+        </message>
     </context>
     <context>
         <name>CodeTab</name>

@@ -1,10 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velmorix.Assistant
 import Velmorix.Controls
 import Velmorix.Settings
 
-// The web services' keys and the mail switch; their services are not built yet, so no key can
-// be stored and each row says so, disabled.
+// The web services' keys and the mail switch: a brain with a stored key offers to remove it.
 Section {
     title: qsTr("Assistant")
 
@@ -17,7 +17,11 @@ Section {
             required property var modelData
             objectName: "brain-" + modelData.brain
             label: modelData.name
-            enabled: SettingsForm.assistantBuilt
+            // Read again whenever the assistant announces a change (a key stored or removed).
+            readonly property bool connected: {
+                const row = Assistant.brains.find(b => b.brain === brainRow.modelData.brain);
+                return row !== undefined && row.connected;
+            }
             lead: IconTile {
                 icon: brainRow.modelData.icon
                 first: SettingsForm.brainTint(brainRow.modelData.brain, 0)
@@ -25,8 +29,14 @@ Section {
                 size: 22
                 lit: true
             }
-            // With the keys: "Remove key" (Assistant.forgetBrain) while the brain has a stored key.
+            FormButton {
+                objectName: "removeKey"
+                visible: brainRow.connected
+                text: qsTr("Remove key")
+                onClicked: Assistant.forgetBrain(brainRow.modelData.brain)
+            }
             Text {
+                visible: !brainRow.connected
                 text: qsTr("Not connected")
                 color: Theme.dim
                 font.pixelSize: Theme.textBody

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Velmorix.Core
 import Velmorix.Agents
+import Velmorix.Assistant
 import Velmorix.Settings
 import Velmorix.SettingsTest
 
@@ -131,6 +132,16 @@ TestCase {
         toggle("followMouse");
         Prefs.followMouse = false;
         compare(part("followMouse", "toggle").checked, false);
+    }
+
+    function test_aStoredKeyCanBeRemoved() {
+        verify(!part("brain-claude", "removeKey").visible);
+        Assistant.saveKeyFor("claude", "sk-ant-test-key");
+        tryVerify(() => part("brain-claude", "removeKey").visible);
+        verify(!part("brain-gpt", "removeKey").visible);
+        click(part("brain-claude", "removeKey"));
+        tryVerify(() => !part("brain-claude", "removeKey").visible);
+        verify(!Assistant.hasKey("claude"));
     }
 
     function test_rowsOfFeaturesNotBuiltCannotBeChanged_data() {
