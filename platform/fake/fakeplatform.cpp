@@ -94,6 +94,8 @@ void Fake::reset() {
     folderPicker.reset();
     // the desktop's reduce-motion and transparency settings
     accessibility.reset();
+    // the terminal tracker's tmux socket and terminal windows
+    terminals.reset();
 }
 
 namespace {
@@ -119,8 +121,10 @@ Fake &installFake() {
     auto &folderPicker = p->set<FolderPicker>(std::make_unique<FakeFolderPicker>());
     // the desktop's reduce-motion and transparency settings
     auto &accessibility = p->set<Accessibility>(std::make_unique<FakeAccessibility>());
+    // the terminal tracker's tmux socket and terminal windows
+    auto &terminals = p->set<Terminals>(std::make_unique<FakeTerminals>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility};
+    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility, terminals};
     // the island's window, screens and pointer
     g_fake->islandFakes = &island;
     return *g_fake;

@@ -16,6 +16,8 @@
 #include "platform/sounds.h"
 // the desktop's reduce-motion and transparency settings
 #include "platform/fake/fakeaccessibility.h"
+// the terminal tracker's tmux socket and terminal windows
+#include "platform/fake/faketerminals.h"
 
 #include <QtCore/QStringList>
 #include <map>
@@ -104,6 +106,8 @@ struct Fake {
     FakeFolderPicker &folderPicker;
     // the desktop's reduce-motion and transparency settings
     FakeAccessibility &accessibility;
+    // the terminal tracker's tmux socket and terminal windows
+    FakeTerminals &terminals;
     // the island's window, screens and pointer: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }

@@ -14,6 +14,8 @@
 #include "platform/linux/themesounds.h"
 // the desktop's reduce-motion and transparency settings
 #include "platform/linux/desktopaccessibility.h"
+// the terminal tracker's tmux socket and terminal windows
+#include "platform/linux/linuxterminals.h"
 
 namespace velmorix::platform {
 
@@ -34,6 +36,8 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<FolderPicker>(std::make_unique<LinuxFolderPicker>());
     // the desktop's reduce-motion and transparency settings
     p->set<Accessibility>(std::make_unique<DesktopAccessibility>());
+    // the terminal tracker's tmux socket and terminal windows
+    p->set<Terminals>(std::make_unique<LinuxTerminals>());
     return p;
 }
 
