@@ -51,6 +51,7 @@ void TermCenter::arrangeRows() {
 }
 
 void TermCenter::resetState() {
+    ++m_ticket;
     m_timer.stop();
     m_on = termsettings::on.read();
     m_busy = false;
@@ -149,7 +150,9 @@ void TermCenter::refresh() {
             *active = desk.activeWindowPid();
             return panes;
         },
-        [this, clients, active](const RunOutcome &outcome) {
+        [this, clients, active, ticket = m_ticket](const RunOutcome &outcome) {
+            if (ticket != m_ticket)
+                return;
             if (outcome.ran()) {
                 m_clients = *clients;
                 m_activePid = *active;

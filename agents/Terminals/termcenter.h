@@ -151,6 +151,7 @@ private:
     QHash<QString, QDateTime> m_since;
     QList<Client> m_clients;
     qint64 m_activePid = 0;
+    int m_ticket = 0; // drops the outcome of a listing started before the last reset
     platform::Timer m_timer;
     Agents m_agents;
     Runner m_runner{QStringLiteral("velmorix.terminal"), limit};

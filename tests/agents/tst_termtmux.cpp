@@ -133,7 +133,8 @@ private Q_SLOTS:
         title(2, u"⠹ Agent at work"_s);
         tc.setOn(true);
         QTRY_VERIFY(tc.loaded());
-        QTRY_COMPARE(tc.term(m_tty[0])->state, Term::State::working);
+        for (int pane = 0; pane < 3; ++pane)
+            QTRY_COMPARE(tc.term(m_tty[pane])->state, Term::State::working);
 
         clock.advance(7.9);
         title(1, u"✳ Quick one"_s);

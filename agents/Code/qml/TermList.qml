@@ -64,7 +64,7 @@ Item {
         model: TermCenter.rows
         delegate: TermRow {
             width: ListView.view.width
-            fresh: TermCenter.unseen.indexOf(tty) >= 0
+            fresh: Array.from(TermCenter.unseen).indexOf(tty) >= 0
         }
     }
     Empty {

@@ -87,8 +87,8 @@ Rectangle {
         Text {
             id: detail
             width: parent.width
-            text: [root.folder, root.program === root.title ? "" : root.program, root.mini ? qsTr("minimized") : ""]
-                  .filter(s => s.length > 0).join("  ·  ")
+            text: Array.from([root.folder, root.program === root.title ? "" : root.program,
+                              root.mini ? qsTr("minimized") : ""]).filter(s => s.length > 0).join("  ·  ")
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
