@@ -169,7 +169,17 @@ public:
             // The panes of the tmux server of $TMUX_TMPDIR (or /tmp), listed as the app lists them.
             QString dir = qEnvironmentVariable("TMUX_TMPDIR");
             platform::fake().terminals.socket = (dir.isEmpty() ? u"/tmp"_s : dir) + u"/tmux-%1/default"_s.arg(::getuid());
-            TermCenter::instance().setOn(true);
+            auto &terms = TermCenter::instance();
+            terms.setOn(true);
+            // The demo's clock stands still, so no pane can work for 8 seconds: the ready ones
+            // are shown as finished while the user was away.
+            auto *once = new QObject(&terms);
+            QObject::connect(&terms, &TermCenter::listed, once, [&terms, once] {
+                for (const Term &t : terms.items())
+                    if (t.state == Term::State::ready)
+                        terms.markUnseen(t.tty);
+                once->deleteLater();
+            });
         }
         else if (name == u"popup"_s)
             island.showPopup(

@@ -1,13 +1,17 @@
 #pragma once
-// The terminal tracker's desktop, scripted: a socket that is present when its file exists (or the
-// scripted answer), the active window's process, parents and the windows asked to come forward.
+// The terminal tracker's desktop, scripted: a socket that is usable when a server answers on it (or
+// the scripted answer), the active window's process, parents and the windows asked to come forward.
 
 #include "platform/terminals.h"
 
-#include <QtCore/QFileInfo>
+#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <cstring>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace velmorix::platform {
 
@@ -21,7 +25,7 @@ public:
         const QMutexLocker lock(&m_mutex);
         if (answer)
             return *answer;
-        return QFileInfo(path).exists() ? Access::usable : Access::absent;
+        return listens(path) ? Access::usable : Access::absent;
     }
     [[nodiscard]] qint64 activeWindowPid() const override {
         const QMutexLocker lock(&m_mutex);
@@ -55,6 +59,20 @@ public:
     QStringList hints;
 
 private:
+    /// A server answers on the socket (a socket left behind by one that ended does not).
+    static bool listens(const QString &path) {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof addr.sun_path)
+            return false;
+        std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    }
     mutable QMutex m_mutex;
 };
 

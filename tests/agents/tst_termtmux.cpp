@@ -94,6 +94,10 @@ private Q_SLOTS:
         QCOMPARE(desk.access(theirs), platform::Terminals::Access::refused);
         QProcess::execute(u"setpriv"_s, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, u"tmux"_s, u"-S"_s, theirs, u"kill-server"_s});
         QDir(other).removeRecursively();
+        // The tracker run as another user meets our socket: it may not use it.
+        QCOMPARE(run({u"setpriv"_s, u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
+                      QStringLiteral(VELMORIX_TERM_PROBE), m_socket}),
+                 u"refused"_s);
         // A socket left behind by a server that ended: nothing listens.
         const QString stale = m_dir + u"/stale"_s;
         QVERIFY(QProcess::execute(u"python3"_s, {u"-c"_s, u"import socket,sys; s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])"_s, stale}) == 0);
