@@ -167,6 +167,32 @@ private Q_SLOTS:
         }
     }
 
+    void rowOrder_data() {
+        QTest::addColumn<QStringList>("unseen");
+        QTest::addColumn<QStringList>("order");
+        QTest::addRow("none unseen: window 1, then window 3 by tty") << QStringList{}
+                                                                      << QStringList{u"pts/7"_s, u"pts/2"_s, u"pts/5"_s};
+        QTest::addRow("an unseen tab of window 3 first") << QStringList{u"pts/5"_s}
+                                                         << QStringList{u"pts/5"_s, u"pts/7"_s, u"pts/2"_s};
+        QTest::addRow("unseen ones by window and tty, not by marking") << QStringList{u"pts/5"_s, u"pts/2"_s}
+                                                                       << QStringList{u"pts/2"_s, u"pts/5"_s, u"pts/7"_s};
+    }
+    void rowOrder() {
+        QFETCH(QStringList, unseen);
+        QFETCH(QStringList, order);
+        Term a, b, c;
+        a.window = 3, a.tty = u"pts/5"_s;
+        b.window = 1, b.tty = u"pts/7"_s;
+        c.window = 3, c.tty = u"pts/2"_s;
+        QList<Term> rows{a, b, c};
+        std::stable_sort(rows.begin(), rows.end(), [&](const Term &x, const Term &y) { return Term::rowOrder(x, y, unseen); });
+        QStringList got;
+        for (const Term &t : rows)
+            got << t.tty;
+        QCOMPARE(got, order);
+        QVERIFY(!Term::rowOrder(a, a, unseen));
+    }
+
     void fitTty_data() {
         QTest::addColumn<QString>("tty");
         QTest::addColumn<bool>("fit");
