@@ -40,7 +40,8 @@ int main(int argc, char **argv) {
         std::abort();
 
     // Two listings in turn, one pane's title changed, so that every merge has a change to apply.
-    const RunOutcome first = tc.runner().exec(QStringList{u"tmux"_s, u"-S"_s, socket} + Term::listingArguments());
+    const RunOutcome first = Runner::exec(QStringList{u"tmux"_s, u"-S"_s, socket} + Term::listingArguments(), TermCenter::limit,
+                                              QProcessEnvironment::systemEnvironment());
     RunOutcome second = first;
     second.text = QString(*first.text).replace(first.text->indexOf(u"sleep"_s), 5, u"sleeq"_s);
     // Starting a listing only posts it to the worker.

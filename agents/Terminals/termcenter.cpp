@@ -125,7 +125,7 @@ void TermCenter::refresh() {
     auto clients = std::make_shared<QList<Client>>();
     auto active = std::make_shared<qint64>(0);
     m_runner.post(
-        [runner = &m_runner, clients, active]() -> RunOutcome {
+        [clients, active](const Runner::Exec &exec) -> RunOutcome {
             auto &desk = platform::terminals();
             const QString socket = desk.defaultSocket();
             // Checked before tmux runs: tmux would report both as the same failure.
@@ -137,11 +137,11 @@ void TermCenter::refresh() {
             case platform::Terminals::Access::usable:
                 break;
             }
-            RunOutcome panes = runner->exec(tmux(socket, Term::listingArguments()));
+            RunOutcome panes = exec(tmux(socket, Term::listingArguments()));
             if (!panes.ran())
                 return panes;
             const RunOutcome attached =
-                runner->exec(tmux(socket, {u"list-clients"_s, u"-F"_s, u"#{client_pid}\x1f#{client_session}"_s}));
+                exec(tmux(socket, {u"list-clients"_s, u"-F"_s, u"#{client_pid}\x1f#{client_session}"_s}));
             for (const QString &line : attached.text.value_or(QString()).split(u'\n', Qt::SkipEmptyParts)) {
                 const QStringList f = line.split(u'\x1f');
                 if (f.size() == 2)
@@ -258,12 +258,12 @@ void TermCenter::bringToFront(const QString &tty) {
     unseen.removeAll(tty);
     setUnseen(unseen);
     m_runner.post(
-        [runner = &m_runner, tty]() -> RunOutcome {
+        [tty](const Runner::Exec &exec) -> RunOutcome {
             auto &desk = platform::terminals();
             const QString socket = desk.defaultSocket();
             if (desk.access(socket) != platform::Terminals::Access::usable)
                 return {std::nullopt, Runner::notRunning};
-            const RunOutcome panes = runner->exec(
+            const RunOutcome panes = exec(
                 tmux(socket, {u"list-panes"_s, u"-a"_s, u"-F"_s, u"#{pane_tty}\x1f#{session_name}\x1f#{window_id}\x1f#{pane_id}"_s}));
             QString session, window, pane;
             for (const QString &line : panes.text.value_or(QString()).split(u'\n', Qt::SkipEmptyParts)) {
@@ -278,12 +278,12 @@ void TermCenter::bringToFront(const QString &tty) {
             if (pane.isEmpty())
                 return {std::nullopt, Runner::notRunning};
             // Ids, not names: a session or window name may hold anything.
-            (void)runner->exec(tmux(socket, {u"select-window"_s, u"-t"_s, window}));
-            (void)runner->exec(tmux(socket, {u"select-pane"_s, u"-t"_s, pane}));
+            (void)exec(tmux(socket, {u"select-window"_s, u"-t"_s, window}));
+            (void)exec(tmux(socket, {u"select-pane"_s, u"-t"_s, pane}));
             // The client that already shows the session, else the one used last.
-            const RunOutcome clients = runner->exec(tmux(
+            const RunOutcome clients = exec(tmux(
                 socket, {u"list-clients"_s, u"-F"_s, u"#{client_activity}\x1f#{client_name}\x1f#{client_pid}\x1f#{session_id}"_s}));
-            const RunOutcome sessionId = runner->exec(tmux(socket, {u"display-message"_s, u"-p"_s, u"-t"_s, pane, u"#{session_id}"_s}));
+            const RunOutcome sessionId = exec(tmux(socket, {u"display-message"_s, u"-p"_s, u"-t"_s, pane, u"#{session_id}"_s}));
             const QString target = sessionId.text.value_or(QString()).trimmed();
             QString client;
             qint64 pid = 0, latest = -1;
@@ -304,7 +304,7 @@ void TermCenter::bringToFront(const QString &tty) {
             if (client.isEmpty())
                 return {QString(), 0};
             if (!showing)
-                (void)runner->exec(tmux(socket, {u"switch-client"_s, u"-c"_s, client, u"-t"_s, pane}));
+                (void)exec(tmux(socket, {u"switch-client"_s, u"-c"_s, client, u"-t"_s, pane}));
             desk.raiseWindowOf(lineageOf(pid), session);
             return {QString(), 0};
         },

@@ -26,15 +26,15 @@ Runner::~Runner() {
 void Runner::setEnvironment(const QProcessEnvironment &env) { m_env = env; }
 
 void Runner::run(const QStringList &argv, std::function<void(RunOutcome)> done) {
-    post([argv, limit = m_limit, env = m_env] { return exec(argv, limit, env); }, std::move(done));
+    post([argv](const Exec &exec) { return exec(argv); }, std::move(done));
 }
 
-void Runner::post(std::function<RunOutcome()> work, std::function<void(RunOutcome)> done) {
+void Runner::post(std::function<RunOutcome(const Exec &)> work, std::function<void(RunOutcome)> done) {
     QPointer<Runner> self(this);
     QMetaObject::invokeMethod(
         m_worker,
-        [self, work = std::move(work), done = std::move(done)]() mutable {
-            RunOutcome outcome = work();
+        [self, exec = Exec{m_limit, m_env}, work = std::move(work), done = std::move(done)]() mutable {
+            RunOutcome outcome = work(exec);
             if (!self)
                 return;
             QMetaObject::invokeMethod(
@@ -43,8 +43,6 @@ void Runner::post(std::function<RunOutcome()> work, std::function<void(RunOutcom
         },
         Qt::QueuedConnection);
 }
-
-RunOutcome Runner::exec(const QStringList &argv) const { return exec(argv, m_limit, m_env); }
 
 RunOutcome Runner::exec(const QStringList &argv, std::chrono::milliseconds limit, const QProcessEnvironment &env) {
     if (argv.isEmpty())

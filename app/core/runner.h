@@ -49,17 +49,25 @@ public:
     void setLimit(std::chrono::milliseconds limit) { m_limit = limit; }
     /// Replaces the environment the programs start with (the process's own by default).
     void setEnvironment(const QProcessEnvironment &env);
+    [[nodiscard]] const QProcessEnvironment &environment() const { return m_env; }
+
+    /// Runs programs on the worker under the limit and environment the runner had when the work
+    /// was posted.
+    struct Exec {
+        std::chrono::milliseconds limit;
+        QProcessEnvironment env;
+        [[nodiscard]] RunOutcome operator()(const QStringList &argv) const { return exec(argv, limit, env); }
+    };
 
     /// Runs the program of `argv` (argv[0] is looked up on PATH) on the worker, one piece of work
     /// at a time, and calls `done` with its outcome on this object's thread.
     void run(const QStringList &argv, std::function<void(RunOutcome)> done);
     /// Runs `work` on the worker and hands its outcome to `done` on this object's thread. `work`
-    /// may call `exec` (any number of times) and must not touch the main thread's state.
-    void post(std::function<RunOutcome()> work, std::function<void(RunOutcome)> done);
+    /// may run programs through its `Exec` (any number of them) and must not touch the main
+    /// thread's state.
+    void post(std::function<RunOutcome(const Exec &)> work, std::function<void(RunOutcome)> done);
 
-    /// Runs one program now, on the calling thread, under the time limit. For use inside `post`.
-    [[nodiscard]] RunOutcome exec(const QStringList &argv) const;
-    /// The same for any limit and environment.
+    /// Runs one program now, on the calling thread, under `limit`.
     [[nodiscard]] static RunOutcome exec(const QStringList &argv, std::chrono::milliseconds limit,
                                          const QProcessEnvironment &env);
 
