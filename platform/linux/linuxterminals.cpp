@@ -156,16 +156,24 @@ bool LinuxTerminals::raiseWindowOf(const QList<qint64> &lineage, const QString &
         }
         if (chosen == XCB_NONE)
             continue;
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = chosen;
-        ev.type = x.atom("_NET_ACTIVE_WINDOW");
-        ev.data.data32[0] = 2; // source: pager, so the window manager does as asked
-        ev.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(x.c, 0, x.root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&ev));
-        xcb_flush(x.c);
+        // A window manager may pass over a request that meets a grab or its own focus rules, so
+        // ask again, up to 4 times 0.15 seconds apart, until the window is the active one.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            xcb_client_message_event_t ev{};
+            ev.response_type = XCB_CLIENT_MESSAGE;
+            ev.format = 32;
+            ev.window = chosen;
+            ev.type = x.atom("_NET_ACTIVE_WINDOW");
+            ev.data.data32[0] = 2; // source: pager, so the window manager does as asked
+            ev.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(x.c, 0, x.root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&ev));
+            xcb_flush(x.c);
+            ::usleep(150 * 1000);
+            const auto active = x.values(x.root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 1);
+            if (!active.empty() && active.front() == chosen)
+                break;
+        }
         return true;
     }
     return false;

@@ -92,6 +92,24 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((tc.refresh(), tc.isFrontTab(agentTty)), 10000);
         AgentHub::instance().forget(waiting.id);
     }
+
+    void ofSeveralWindowsOfOneTerminalTheOneOfTheSessionComesForward() {
+        QCOMPARE(QProcess::execute(u"tmux"_s, {u"new-session"_s, u"-d"_s, u"-s"_s, u"gamma"_s, u"sh"_s}), 0);
+        QProcess server;
+        server.start(QStringLiteral(VELMORIX_TERM_SERVER), {m_socket, u"gamma"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(tmux({u"list-clients"_s, u"-F"_s, u"#{session_name}"_s}).contains(u"gamma"_s), 10000);
+        const auto activeTitle = [] { return run({u"xdotool"_s, u"getactivewindow"_s, u"getwindowname"_s}); };
+        QTRY_COMPARE_WITH_TIMEOUT(activeTitle(), u"another session — tmux"_s, 10000);
+        auto &tc = TermCenter::instance();
+        tc.setOn(true);
+        const QString tty = tmux({u"display"_s, u"-p"_s, u"-t"_s, u"gamma"_s, u"#{pane_tty}"_s}).mid(5);
+        QTRY_VERIFY_WITH_TIMEOUT(tc.term(tty).has_value(), 10000);
+        tc.bringToFront(tty);
+        QTRY_COMPARE_WITH_TIMEOUT(activeTitle(), u"gamma — tmux"_s, 10000);
+        QCOMPARE(platform::terminals().activeWindowPid(), server.processId());
+        server.kill();
+        server.waitForFinished();
+    }
 };
 
 VELMORIX_DESKTOP_TEST_MAIN(TestTerminals)
