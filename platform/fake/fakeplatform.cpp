@@ -102,6 +102,8 @@ void Fake::reset() {
     // the desktop's reduce-motion and transparency settings
     accessibility.reset();
     taskLists.reset();
+    // the terminal tracker's tmux socket and terminal windows
+    terminals.reset();
 }
 
 namespace {
@@ -130,8 +132,10 @@ Fake &installFake() {
     auto &accessibility = p->set<Accessibility>(std::make_unique<FakeAccessibility>());
     // the desktop's task lists
     auto &taskLists = p->set<TaskLists>(std::make_unique<FakeTaskLists>());
+    // the terminal tracker's tmux socket and terminal windows
+    auto &terminals = p->set<Terminals>(std::make_unique<FakeTerminals>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility, taskLists};
+    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility, taskLists, terminals};
     // the island's window, screens and pointer
     g_fake->islandFakes = &island;
     return *g_fake;
