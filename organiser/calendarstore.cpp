@@ -2,13 +2,23 @@
 #include "island/Requests/islandrequests.h"
 
 #include "app/core/language.h"
+#include "organiser/notifyuser.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
 
 namespace velmorix {
 
 namespace {
+const QString reminderStore = u"reminders"_s;
+/// The longest single wait of the reminders' timer (what an interval timer holds, about 24 days).
+constexpr qint64 longestWaitMs = std::numeric_limits<int>::max();
+
 /// Whole minutes from `now` to `when`, rounded up (negative once `when` has passed).
 qint64 minutesUntil(const QDateTime &now, const QDateTime &when) {
     return qint64(std::ceil(double(now.msecsTo(when)) / 60000.0));
@@ -16,6 +26,36 @@ qint64 minutesUntil(const QDateTime &now, const QDateTime &when) {
 /// A meeting stops being current five minutes after its start, or at its end if that is sooner.
 QDateTime currentUntil(const Meeting &m) { return std::min(m.start.addSecs(300), m.end); }
 } // namespace
+
+std::optional<QUrl> Meeting::findLink(const QList<std::optional<QString>> &texts) {
+    // Zoom, Google Meet, Teams for work and school, Teams for personal accounts, Webex, Whereby,
+    // Jitsi Meet and FaceTime, in the order they are tried.
+    static const QStringList services = {u"zoom.us"_s,    u"meet.google.com"_s, u"teams.microsoft.com"_s,
+                                         u"teams.live.com"_s, u"webex.com"_s,  u"whereby.com"_s,
+                                         u"meet.jit.si"_s,    u"facetime.apple.com"_s};
+    QStringList present;
+    for (const auto &t : texts)
+        if (t)
+            present << *t;
+    const QString joined = present.join(u'\n');
+    // A link: a scheme and "//", or a bare "www." name, up to white space or a bracket of text.
+    static const QRegularExpression linkPattern(
+        uR"((?:\b[A-Za-z][A-Za-z0-9+.\-]*://|\bwww\.)[^\s<>"'`]+)"_s);
+    for (auto it = linkPattern.globalMatch(joined); it.hasNext();) {
+        QString text = it.next().captured(0);
+        // Punctuation closing a sentence is not part of the link.
+        while (!text.isEmpty() && QStringView(u".,;:!?)]}").contains(text.back()))
+            text.chop(1);
+        const QUrl url(text, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().toLower() != u"https"_s)
+            continue;
+        const QString host = url.host(QUrl::FullyEncoded).toLower();
+        for (const QString &service : services)
+            if (host == service || host.endsWith(u'.' + service))
+                return url;
+    }
+    return std::nullopt;
+}
 
 QString Meeting::label(const QDateTime &now) const {
     const qint64 m = minutesUntil(now, start);
@@ -33,6 +73,83 @@ std::optional<QString> Meeting::shortLabel(const QDateTime &now) const {
     if (m < 1)
         return QCoreApplication::translate("Meeting", "Now");
     return QCoreApplication::translate("Meeting", "%1 min").arg(m);
+}
+
+CalendarStore::CalendarStore() {
+    m_reminderTimer.setObjectName(u"reminders"_s);
+    connect(&m_reminderTimer, &platform::Timer::timeout, this, &CalendarStore::fireReminder);
+    m_reminders.assign(loadJSON<QList<Reminder>>(reminderStore).value_or(QList<Reminder>{}));
+}
+
+void CalendarStore::resetState() {
+    m_reminderTimer.stop();
+    m_reminders.assign(loadJSON<QList<Reminder>>(reminderStore).value_or(QList<Reminder>{}));
+    Q_EMIT remindersChanged();
+    setMeetings({});
+}
+
+void CalendarStore::start() {
+    pruneReminders();
+    scheduleReminders();
+}
+
+void CalendarStore::setReminders(const QList<Reminder> &reminders) {
+    m_reminders.assign(reminders);
+    saveJSON(m_reminders.items(), reminderStore);
+    Q_EMIT remindersChanged();
+    scheduleReminders();
+}
+
+void CalendarStore::addReminder(const QString &text, const QDateTime &date) {
+    QList<Reminder> list = m_reminders.items();
+    list.append(Reminder{QUuid::createUuid(), text, date, false});
+    setReminders(list);
+}
+
+void CalendarStore::deleteReminder(const QUuid &id) {
+    QList<Reminder> list = m_reminders.items();
+    if (list.removeIf([&](const Reminder &r) { return r.id == id; }) > 0)
+        setReminders(list);
+}
+
+void CalendarStore::pruneReminders() {
+    const QDateTime cutoff = platform::clock().now().addSecs(-7 * 24 * 3600);
+    QList<Reminder> list = m_reminders.items();
+    if (list.removeIf([&](const Reminder &r) { return r.told && r.date < cutoff; }) > 0)
+        setReminders(list);
+}
+
+void CalendarStore::scheduleReminders() {
+    m_reminderTimer.stop();
+    std::optional<QDateTime> next;
+    for (const Reminder &r : m_reminders.items())
+        if (!r.told && (!next || r.date < *next))
+            next = r.date;
+    if (!next)
+        return;
+    // The wait is on the wall clock, so time asleep counts and a clock set either way wakes the
+    // timer to look again; a far date is reached by waking at most every longestWait.
+    const QDateTime now = platform::clock().now();
+    const QDateTime when = std::clamp(*next, now.addMSecs(100), now.addMSecs(longestWaitMs));
+    m_reminderTimer.startAt(when);
+}
+
+void CalendarStore::fireReminder() {
+    const QDateTime until = platform::clock().now().addMSecs(500);
+    QList<Reminder> list = m_reminders.items();
+    bool any = false;
+    for (Reminder &r : list) {
+        if (r.told || r.date > until)
+            continue;
+        r.told = true;
+        any = true;
+        notifyUser(u"bell.fill"_s, r.text, appLocale().toString(r.date.toLocalTime().time(), QLocale::ShortFormat));
+    }
+    if (!any) {
+        scheduleReminders();
+        return;
+    }
+    setReminders(list);
 }
 
 void CalendarStore::setMeetings(const QList<Meeting> &meetings) {

@@ -1,9 +1,11 @@
 #pragma once
-// The calendar's meetings and the one-shot timed reminders.
+// The calendar's meetings and the one-shot timed reminders ("reminders.json").
 // stand-in: the calendar; only the rules the island reads, no calendar read, no meeting announced.
 
+#include "app/core/json.h"
 #include "app/core/recordlist.h"
 #include "app/core/singleton.h"
+#include "platform/clock.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -34,6 +36,10 @@ public:
     std::optional<QUrl> link;
 
     [[nodiscard]] QUrl linkUrl() const { return link.value_or(QUrl()); }
+    /// The first secure link in `texts` (absent ones skipped) to a known video-meeting service or
+    /// a subdomain of one; none when no link qualifies. Plain HTTP, other schemes and look-alike
+    /// hosts ("zoom.us.evil.example", "evil-zoom.us", "https://zoom.us@evil.example/") never count.
+    [[nodiscard]] static std::optional<QUrl> findLink(const QList<std::optional<QString>> &texts);
     /// "now", "in 12 min", or the start time once it is an hour or more ahead.
     [[nodiscard]] QString label(const QDateTime &now) const;
     /// "Now" or "12 min" from 15 minutes before the start until 5 minutes after it (or the end,
@@ -57,6 +63,7 @@ public:
     bool told = false;
     bool operator==(const Reminder &) const = default;
 };
+VELMORIX_JSON(Reminder, id, text, date, told)
 
 class CalendarStore : public QObject {
     Q_OBJECT
@@ -67,8 +74,9 @@ class CalendarStore : public QObject {
     Q_PROPERTY(velmorix::RecordListBase *reminders READ reminderRows CONSTANT)
     VELMORIX_SINGLETON(CalendarStore)
 public:
-    /// Back to the state it had when made.
-    void resetState() { setMeetings({}); }
+    /// Back to the state it had when made: no meetings, the reminders as the file holds them, no
+    /// reminder timer.
+    void resetState();
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
     /// The meetings of the next day, earliest start first.
@@ -79,8 +87,24 @@ public:
     /// Publishes a freshly read list of meetings, already ordered by start.
     void setMeetings(const QList<Meeting> &meetings);
 
-    /// Loads the meetings and arms the reminders. (No calendar is read yet: nothing starts.)
-    void start() {}
+    /// Drops the told reminders older than a week and arms the timer for the earliest untold one.
+    /// (No calendar is read yet.)
+    void start();
+
+    /// Stores the reminders, writes "reminders.json" and sets the timer anew.
+    void setReminders(const QList<Reminder> &reminders);
+    /// Adds an untold reminder of `text` for `date`.
+    Q_INVOKABLE void addReminder(const QString &text, const QDateTime &date);
+    Q_INVOKABLE void deleteReminder(const QUuid &id);
+    /// Removes the told reminders dated more than seven days ago; untold ones stay however old.
+    void pruneReminders();
+    /// Arms the one timer for the earliest untold reminder (a past one 0.1 s from now), or none.
+    void scheduleReminders();
+    /// Tells every untold reminder due by now (half a second's grace), in list order, and arms
+    /// the timer for the next.
+    void fireReminder();
+    /// The reminders' timer: whether one is pending, and for when.
+    [[nodiscard]] bool reminderPending() const { return m_reminderTimer.isActive(); }
     /// Reads the meetings from the calendar. (No calendar is read yet.)
     Q_INVOKABLE void loadMeetings() {}
     /// The first meeting, in list order, that still counts as current at `at`: the earlier of
@@ -91,11 +115,13 @@ public:
 
 Q_SIGNALS:
     void meetingsChanged();
+    void remindersChanged();
 
 private:
-    CalendarStore() = default;
+    CalendarStore();
     RecordList<Meeting> m_meetings;
     RecordList<Reminder> m_reminders;
+    platform::Timer m_reminderTimer;
 };
 
 } // namespace velmorix

@@ -102,6 +102,7 @@ void Fake::reset() {
     // the desktop's reduce-motion and transparency settings
     accessibility.reset();
     taskLists.reset();
+    notifications.reset();
 }
 
 namespace {
@@ -130,8 +131,10 @@ Fake &installFake() {
     auto &accessibility = p->set<Accessibility>(std::make_unique<FakeAccessibility>());
     // the desktop's task lists
     auto &taskLists = p->set<TaskLists>(std::make_unique<FakeTaskLists>());
+    // the desktop's notifications
+    auto &notifications = p->set<Notifications>(std::make_unique<FakeNotifications>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility, taskLists};
+    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility, taskLists, notifications};
     // the island's window, screens and pointer
     g_fake->islandFakes = &island;
     return *g_fake;

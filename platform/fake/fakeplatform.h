@@ -3,6 +3,7 @@
 // the demo. One Fake per process; tests call fake().reset() between cases.
 
 #include "platform/clock.h"
+#include "platform/notifications.h"
 #include "platform/fake/fakefolderpicker.h"
 #include "platform/system.h"
 // the island's window, screens and pointer
@@ -99,6 +100,14 @@ public:
     QStringList played;
 };
 
+/// Records the notices shown, summary and body as the caller gave them.
+class FakeNotifications final : public Notifications {
+public:
+    void notify(const QString &summary, const QString &body) override { shown.append({summary, body}); }
+    void reset() { shown.clear(); }
+    QList<std::pair<QString, QString>> shown;
+};
+
 /// Every fake service, reachable by name from tests.
 struct Fake {
     FakeClock &clock;
@@ -116,6 +125,8 @@ struct Fake {
     FakeAccessibility &accessibility;
     // the desktop's task lists
     FakeTaskLists &taskLists;
+    // the desktop's notifications
+    FakeNotifications &notifications;
     // the island's window, screens and pointer: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }

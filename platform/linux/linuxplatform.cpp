@@ -17,6 +17,7 @@
 #include "platform/linux/desktopaccessibility.h"
 // the desktop's task lists
 #include "platform/linux/edstasklists.h"
+#include "platform/linux/desktopnotifications.h"
 
 namespace velmorix::platform {
 
@@ -40,6 +41,7 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<Accessibility>(std::make_unique<DesktopAccessibility>());
     // the desktop's task lists
     p->set<TaskLists>(std::make_unique<EdsTaskLists>());
+    p->set<Notifications>(std::make_unique<DesktopNotifications>());
     return p;
 }
 
