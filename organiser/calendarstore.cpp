@@ -83,6 +83,7 @@ CalendarStore::CalendarStore() {
 
 void CalendarStore::resetState() {
     m_reminderTimer.stop();
+    m_announced.clear();
     m_reminders.assign(loadJSON<QList<Reminder>>(reminderStore).value_or(QList<Reminder>{}));
     Q_EMIT remindersChanged();
     setMeetings({});
@@ -167,9 +168,21 @@ std::optional<Meeting> CalendarStore::currentMeeting(const QDateTime &at) const 
 }
 
 void CalendarStore::tick(const QDateTime &now) {
-    // Meetings are not announced yet; the quarter-hour reload is all a tick does.
     if (now.time().minute() % 15 == 0)
         loadMeetings();
+    // The current meeting is announced once, when its start lies at most five minutes ahead.
+    const auto meeting = currentMeeting(now);
+    if (!meeting)
+        return;
+    const qint64 ahead = now.msecsTo(meeting->start);
+    if (ahead <= 0 || ahead > 300 * 1000 || m_announced.contains(meeting->id))
+        return;
+    m_announced.insert(meeting->id);
+    Popup card;
+    card.icon = meeting->link ? u"video.fill"_s : u"calendar"_s;
+    card.title = meeting->title;
+    card.text = meeting->label(now);
+    islandRequests().showPopup(card, nullptr, 6);
 }
 
 void CalendarStore::provideToIsland() {

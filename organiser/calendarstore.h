@@ -10,6 +10,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
@@ -110,7 +111,8 @@ public:
     /// The first meeting, in list order, that still counts as current at `at`: the earlier of
     /// five minutes after its start and its end lies after `at`.
     [[nodiscard]] std::optional<Meeting> currentMeeting(const QDateTime &at) const;
-    /// The island clock's minute tick: reloads the meetings every quarter hour.
+    /// The island clock's minute tick: reloads the meetings every quarter hour and announces the
+    /// current meeting once when it starts within five minutes.
     void tick(const QDateTime &now);
 
 Q_SIGNALS:
@@ -122,6 +124,8 @@ private:
     RecordList<Meeting> m_meetings;
     RecordList<Reminder> m_reminders;
     platform::Timer m_reminderTimer;
+    /// The meetings announced in this run, by id; never cleared.
+    QSet<QString> m_announced;
 };
 
 } // namespace velmorix

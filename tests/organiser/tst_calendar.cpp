@@ -105,6 +105,47 @@ private Q_SLOTS:
         QVERIFY2(m.label(now).startsWith(label), qPrintable(m.label(now)));
     }
 
+    void theMeetingAheadIsAnnouncedOnce_data() {
+        QTest::addColumn<int>("startIn"); // seconds after the tick
+        QTest::addColumn<bool>("withLink");
+        QTest::addColumn<QString>("icon"); // empty: no announcement
+        QTest::addRow("five minutes ahead, with a link") << 300 << true << u"video.fill"_s;
+        QTest::addRow("two minutes ahead, no link") << 120 << false << u"calendar"_s;
+        QTest::addRow("just over five minutes") << 301 << false << QString();
+        QTest::addRow("starting at the tick") << 0 << true << QString();
+    }
+    void theMeetingAheadIsAnnouncedOnce() {
+        QFETCH(int, startIn);
+        QFETCH(bool, withLink);
+        QFETCH(QString, icon);
+        const QDateTime now = fake().clock.now().addSecs(7 * 60); // 09:07, not a reload minute
+        std::optional<QUrl> link;
+        if (withLink)
+            link = QUrl(u"https://acme.zoom.us/j/1"_s);
+        const Meeting m{u"ev1"_s, u"Planning"_s, now.addSecs(startIn), now.addSecs(startIn + 1800), link};
+        store().setMeetings({m});
+        const auto popups = [] {
+            QList<Popup> out;
+            for (const auto &r : islandRequests().recorded())
+                if (r.kind == IslandRequests::Request::Kind::showPopup)
+                    out << *r.popup;
+            return out;
+        };
+        store().tick(now);
+        QCOMPARE(popups().size(), icon.isEmpty() ? 0 : 1);
+        if (icon.isEmpty())
+            return;
+        QCOMPARE(popups()[0].icon, icon);
+        QCOMPARE(popups()[0].title, u"Planning"_s);
+        QCOMPARE(popups()[0].text, m.label(now));
+        QCOMPARE(islandRequests().recorded().back().seconds, 6.0);
+        // a later tick, even after the list was read again, says nothing more
+        store().setMeetings({});
+        store().setMeetings({m});
+        store().tick(now.addSecs(60));
+        QCOMPARE(popups().size(), 1);
+    }
+
     void remindersDueTogetherFireOnceEach() {
         const QDateTime at = fake().clock.now().addSecs(600);
         store().addReminder(u"first"_s, at);
