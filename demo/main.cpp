@@ -21,6 +21,7 @@
 #include "app/core/prefs.h"
 #include "island/Island/island.h"
 #include "media/musiccenter.h"
+#include "organiser/calendarstore.h"
 #include "organiser/countdowntimer.h"
 #include "platform/fake/fakeplatform.h"
 
@@ -236,6 +237,14 @@ void cannedOrganiser(const QDateTime &now, bool turkish) {
         {QUuid::createUuid(), t("Old plan for the move", "Taşınma için eski plan"), at(-30, 10), true},
     };
     saveJSON(notes, u"notes"_s);
+    // Timed reminders: one told this morning, two ahead this week, one later in the month.
+    QList<Reminder> reminders{
+        {QUuid::createUuid(), t("Stand-up notes", "Toplantı notları"), at(0, 8), true},
+        {QUuid::createUuid(), t("Call mum", "Annemi ara"), at(0, 18), false},
+        {QUuid::createUuid(), t("Dentist", "Dişçi"), at(3, 10), false},
+        {QUuid::createUuid(), t("Water the plants", "Çiçekleri sula"), at(11, 9), false},
+    };
+    CalendarStore::instance().setReminders(reminders);
 }
 
 int main(int argc, char **argv) {

@@ -3,9 +3,11 @@
 
 #include "app/core/language.h"
 #include "organiser/notifyuser.h"
+#include "organiser/when.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -85,6 +87,7 @@ void CalendarStore::resetState() {
     m_reminderTimer.stop();
     m_announced.clear();
     m_reminders.assign(loadJSON<QList<Reminder>>(reminderStore).value_or(QList<Reminder>{}));
+    ++m_reminderRevision;
     Q_EMIT remindersChanged();
     setMeetings({});
 }
@@ -97,6 +100,7 @@ void CalendarStore::start() {
 void CalendarStore::setReminders(const QList<Reminder> &reminders) {
     m_reminders.assign(reminders);
     saveJSON(m_reminders.items(), reminderStore);
+    ++m_reminderRevision;
     Q_EMIT remindersChanged();
     scheduleReminders();
 }
@@ -144,13 +148,71 @@ void CalendarStore::fireReminder() {
             continue;
         r.told = true;
         any = true;
-        notifyUser(u"bell.fill"_s, r.text, appLocale().toString(r.date.toLocalTime().time(), QLocale::ShortFormat));
+        notifyUser(u"bell.fill"_s, r.text, timeOfDay(r.date));
     }
     if (!any) {
         scheduleReminders();
         return;
     }
     setReminders(list);
+}
+
+QString CalendarStore::timeOfDay(const QDateTime &when) const {
+    return appLocale().toString(when.toLocalTime().time(), QLocale::ShortFormat);
+}
+
+QString CalendarStore::dateText(const QDate &day, const QString &pattern) const {
+    return appLocale().toString(day, pattern);
+}
+
+QDate CalendarStore::gridStart(const QDate &month) const {
+    const QDate first(month.year(), month.month(), 1);
+    const int lead = (first.dayOfWeek() - int(appLocale().firstDayOfWeek()) + 7) % 7;
+    return first.addDays(-lead);
+}
+
+QStringList CalendarStore::weekdaySymbols() const {
+    const QLocale locale = appLocale();
+    QStringList out;
+    for (int i = 0; i < 7; ++i)
+        out << locale.standaloneDayName((int(locale.firstDayOfWeek()) - 1 + i) % 7 + 1, QLocale::ShortFormat);
+    return out;
+}
+
+QVariantList CalendarStore::dayReminders(const QDate &day) const {
+    QList<Reminder> on;
+    for (const Reminder &r : m_reminders.items())
+        if (r.date.toLocalTime().date() == day)
+            on << r;
+    std::stable_sort(on.begin(), on.end(), [](const Reminder &a, const Reminder &b) { return a.date < b.date; });
+    QVariantList out;
+    for (const Reminder &r : on)
+        out << QVariant::fromValue(r);
+    return out;
+}
+
+bool CalendarStore::marked(const QDate &day) const {
+    return std::any_of(m_reminders.items().begin(), m_reminders.items().end(),
+                       [&](const Reminder &r) { return !r.told && r.date.toLocalTime().date() == day; });
+}
+
+QString CalendarStore::preview(const QString &draft, const QDate &day, const QDateTime &now) const {
+    const auto result = When::parse(draft, now, day, QTimeZone::systemTimeZone());
+    if (!result)
+        return {};
+    const QLocale locale = appLocale();
+    const QDateTime at = result->date.toLocalTime();
+    // The weekday, the day and the month in the locale's order (its long date without the year).
+    const QString pattern = locale.language() == QLocale::Turkish ? u"d MMMM dddd"_s : u"dddd, MMMM d"_s;
+    return locale.toString(at.date(), pattern) + u", "_s + locale.toString(at.time(), QLocale::ShortFormat);
+}
+
+QDate CalendarStore::addFromDraft(const QString &draft, const QDate &day) {
+    const auto result = When::parse(draft, platform::clock().now(), day, QTimeZone::systemTimeZone());
+    if (!result)
+        return {};
+    addReminder(result->text.isEmpty() ? draft : result->text, result->date);
+    return result->date.toLocalTime().date();
 }
 
 void CalendarStore::setMeetings(const QList<Meeting> &meetings) {

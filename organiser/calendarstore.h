@@ -14,6 +14,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
+#include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -73,6 +74,8 @@ class CalendarStore : public QObject {
     /// Rows of `calendarMeeting` and `calendarReminder` roles.
     Q_PROPERTY(velmorix::RecordListBase *meetings READ meetingRows CONSTANT)
     Q_PROPERTY(velmorix::RecordListBase *reminders READ reminderRows CONSTANT)
+    /// Raised at every change of the reminders; the calendar tab's bindings read it.
+    Q_PROPERTY(int reminderRevision READ reminderRevision NOTIFY remindersChanged)
     VELMORIX_SINGLETON(CalendarStore)
 public:
     /// Back to the state it had when made: no meetings, the reminders as the file holds them, no
@@ -104,6 +107,29 @@ public:
     /// Tells every untold reminder due by now (half a second's grace), in list order, and arms
     /// the timer for the next.
     void fireReminder();
+    [[nodiscard]] int reminderRevision() const { return m_reminderRevision; }
+
+    // ---- the calendar tab -----------------------------------------------------------------------
+    /// The first of the 42 days the month grid of `month` shows: the first of the month, moved
+    /// back to the locale's first weekday.
+    Q_INVOKABLE [[nodiscard]] QDate gridStart(const QDate &month) const;
+    /// The short stand-alone weekday names, from the locale's first weekday on.
+    Q_INVOKABLE [[nodiscard]] QStringList weekdaySymbols() const;
+    /// The reminders dated on `day`, told or not, earliest first.
+    Q_INVOKABLE [[nodiscard]] QVariantList dayReminders(const QDate &day) const;
+    /// Whether an untold reminder falls on `day`.
+    Q_INVOKABLE [[nodiscard]] bool marked(const QDate &day) const;
+    /// The moment `draft` names as of `now` (weekday, day, month and time for the locale), with
+    /// `day` as the day meant when it names none; empty when it names no time.
+    Q_INVOKABLE [[nodiscard]] QString preview(const QString &draft, const QDate &day, const QDateTime &now) const;
+    /// Adds the reminder `draft` names (its text without the time words, or the whole draft when
+    /// that is all it is) and gives its day; an invalid date, adding nothing, when it names no time.
+    Q_INVOKABLE QDate addFromDraft(const QString &draft, const QDate &day);
+    /// `day` written with a date `pattern` of QLocale ("dddd", "MMMM yyyy") for the app's locale.
+    Q_INVOKABLE [[nodiscard]] QString dateText(const QDate &day, const QString &pattern) const;
+    /// A reminder's time of day for the locale, as its notice says it.
+    Q_INVOKABLE [[nodiscard]] QString timeOfDay(const QDateTime &when) const;
+
     /// The reminders' timer: whether one is pending, and for when.
     [[nodiscard]] bool reminderPending() const { return m_reminderTimer.isActive(); }
     /// Reads the meetings from the calendar. (No calendar is read yet.)
@@ -126,6 +152,7 @@ private:
     platform::Timer m_reminderTimer;
     /// The meetings announced in this run, by id; never cleared.
     QSet<QString> m_announced;
+    int m_reminderRevision = 0;
 };
 
 } // namespace velmorix
