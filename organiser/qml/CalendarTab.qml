@@ -174,7 +174,7 @@ Item {
         ColumnLayout {
             objectName: "monthGrid"
             Layout.fillWidth: true
-            Layout.alignment: Qt.AlignTop
+            Layout.fillHeight: true
             spacing: 3
 
             RowLayout {
@@ -197,7 +197,6 @@ Item {
                     color: root.accent
                     MouseArea {
                         anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
                         onClicked: root.goToday()
                     }
                 }
@@ -291,6 +290,9 @@ Item {
                         }
                     }
                 }
+            }
+            Item {
+                Layout.fillHeight: true
             }
         }
     }
