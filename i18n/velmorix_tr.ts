@@ -296,6 +296,14 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <source>Next month</source>
             <translation>Sonraki ay</translation>
         </message>
+        <message>
+            <source>All day</source>
+            <translation>Tüm gün</translation>
+        </message>
+        <message>
+            <source>Show my calendar's events</source>
+            <translation>Takvim etkinliklerimi göster</translation>
+        </message>
     </context>
     <context>
         <name>CodeTab</name>

@@ -4,6 +4,7 @@
 #include "app/core/language.h"
 #include "organiser/notifyuser.h"
 #include "organiser/when.h"
+#include "platform/calendars.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
@@ -86,6 +87,13 @@ CalendarStore::CalendarStore() {
 void CalendarStore::resetState() {
     m_reminderTimer.stop();
     m_announced.clear();
+    m_events.assign({});
+    m_busyDays.clear();
+    if (m_watching)
+        disconnect(&platform::calendars(), nullptr, this, nullptr);
+    m_watching = false;
+    m_access = 0;
+    Q_EMIT accessChanged();
     m_reminders.assign(loadJSON<QList<Reminder>>(reminderStore).value_or(QList<Reminder>{}));
     ++m_reminderRevision;
     Q_EMIT remindersChanged();
@@ -93,8 +101,88 @@ void CalendarStore::resetState() {
 }
 
 void CalendarStore::start() {
+    if (organiser::showCalendarEvents.read() && calendarsOffered())
+        openCalendars();
     pruneReminders();
     scheduleReminders();
+}
+
+bool CalendarStore::calendarsOffered() const {
+    return platform::current().has<platform::Calendars>() && platform::calendars().offered();
+}
+
+void CalendarStore::requestAccess() {
+    if (!calendarsOffered())
+        return;
+    organiser::showCalendarEvents.write(true);
+    openCalendars();
+}
+
+void CalendarStore::openCalendars() {
+    auto &calendars = platform::calendars();
+    if (!m_watching) {
+        m_watching = true;
+        connect(&calendars, &platform::Calendars::changed, this, &CalendarStore::calendarsChanged);
+    }
+    calendars.open([this](bool ok) {
+        const int access = ok ? 3 : 2;
+        if (access != m_access) {
+            m_access = access;
+            Q_EMIT accessChanged();
+        }
+        loadMeetings();
+    });
+}
+
+void CalendarStore::calendarsChanged() {
+    loadMeetings();
+    ++m_revision;
+    Q_EMIT revisionChanged();
+}
+
+QString CalendarStore::occurrenceId(const QString &uid, const QDateTime &start) {
+    QString secs = QString::number(double(start.toMSecsSinceEpoch()) / 1000.0, 'g', QLocale::FloatingPointShortest);
+    if (!secs.contains(u'.') && !secs.contains(u'e'))
+        secs += u".0"_s;
+    return uid + secs;
+}
+
+void CalendarStore::loadMeetings() {
+    if (m_access != 3)
+        return;
+    const QDateTime now = platform::clock().now();
+    QList<Meeting> list;
+    for (const auto &o : platform::calendars().occurrences(now.addSecs(-300), now.addSecs(86400))) {
+        if (o.allDay || o.cancelled || o.end <= now)
+            continue;
+        list << Meeting{occurrenceId(o.uid, o.start), o.title, o.start, o.end,
+                        Meeting::findLink({o.url.isEmpty() ? std::nullopt : std::optional(o.url),
+                                           o.location.isEmpty() ? std::nullopt : std::optional(o.location),
+                                           o.notes.isEmpty() ? std::nullopt : std::optional(o.notes)})};
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Meeting &a, const Meeting &b) { return a.start < b.start; });
+    setMeetings(list);
+}
+
+void CalendarStore::loadMonth(const QDate &day, const QDate &month) {
+    if (m_access != 3)
+        return;
+    const auto &calendars = platform::calendars();
+    QList<CalendarEvent> list;
+    for (const auto &o : calendars.occurrences(day.startOfDay(), day.addDays(1).startOfDay()))
+        list << CalendarEvent{occurrenceId(o.uid, o.start), o.title, o.start, o.allDay, o.color};
+    std::stable_sort(list.begin(), list.end(), [](const CalendarEvent &a, const CalendarEvent &b) {
+        if (a.allDay != b.allDay)
+            return a.allDay;
+        return a.start < b.start;
+    });
+    m_events.assign(list);
+    const QDate first(month.year(), month.month(), 1);
+    m_busyDays.clear();
+    for (const auto &o : calendars.occurrences(first.startOfDay(), first.addMonths(1).startOfDay()))
+        m_busyDays.insert(o.start.toLocalTime().date());
+    ++m_monthRevision;
+    Q_EMIT monthLoaded();
 }
 
 void CalendarStore::setReminders(const QList<Reminder> &reminders) {

@@ -1,13 +1,15 @@
 #pragma once
-// The calendar's meetings and the one-shot timed reminders ("reminders.json").
-// stand-in: the calendar; only the rules the island reads, no calendar read, no meeting announced.
+// The calendar's meetings and the one-shot timed reminders ("reminders.json"). The desktop's
+// calendars are read only after the user asked for them once (the calendar tab's button).
 
 #include "app/core/json.h"
 #include "app/core/recordlist.h"
+#include "app/core/setting.h"
 #include "app/core/singleton.h"
 #include "platform/clock.h"
 
 #include <QtCore/QDateTime>
+#include <QtGui/QColor>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
@@ -67,6 +69,29 @@ public:
 };
 VELMORIX_JSON(Reminder, id, text, date, told)
 
+/// One event of the calendar tab's chosen day.
+struct CalendarEvent {
+    Q_GADGET
+    QML_VALUE_TYPE(calendarEvent)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QDateTime start MEMBER start)
+    Q_PROPERTY(bool allDay MEMBER allDay)
+    Q_PROPERTY(QColor color MEMBER color)
+public:
+    QString id;
+    QString title;
+    QDateTime start;
+    bool allDay = false;
+    QColor color;
+    bool operator==(const CalendarEvent &) const = default;
+};
+
+namespace organiser {
+/// The user asked to see the desktop calendars' events.
+inline const Setting<bool> showCalendarEvents{QStringLiteral("showCalendarEvents"), false};
+} // namespace organiser
+
 class CalendarStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -76,6 +101,16 @@ class CalendarStore : public QObject {
     Q_PROPERTY(velmorix::RecordListBase *reminders READ reminderRows CONSTANT)
     /// Raised at every change of the reminders; the calendar tab's bindings read it.
     Q_PROPERTY(int reminderRevision READ reminderRevision NOTIFY remindersChanged)
+    /// Rows of `calendarEvent`: the chosen day's events, all-day ones first, then by start.
+    Q_PROPERTY(velmorix::RecordListBase *events READ eventRows CONSTANT)
+    /// Raised at every change of the calendars and of the month's events.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    /// Raised each time a month was loaded; the grid's dots read it.
+    Q_PROPERTY(int monthRevision READ monthRevision NOTIFY monthLoaded)
+    /// 0 not asked yet, 2 no calendar service, 3 the calendars are read.
+    Q_PROPERTY(int access READ access NOTIFY accessChanged)
+    /// Whether the desktop's calendars can be read on this system at all.
+    Q_PROPERTY(bool calendarsOffered READ calendarsOffered CONSTANT)
     VELMORIX_SINGLETON(CalendarStore)
 public:
     /// Back to the state it had when made: no meetings, the reminders as the file holds them, no
@@ -91,8 +126,8 @@ public:
     /// Publishes a freshly read list of meetings, already ordered by start.
     void setMeetings(const QList<Meeting> &meetings);
 
-    /// Drops the told reminders older than a week and arms the timer for the earliest untold one.
-    /// (No calendar is read yet.)
+    /// Reads the meetings (once the user asked for the calendars), drops the told reminders older
+    /// than a week and arms the timer for the earliest untold one.
     void start();
 
     /// Stores the reminders, writes "reminders.json" and sets the timer anew.
@@ -132,8 +167,22 @@ public:
 
     /// The reminders' timer: whether one is pending, and for when.
     [[nodiscard]] bool reminderPending() const { return m_reminderTimer.isActive(); }
-    /// Reads the meetings from the calendar. (No calendar is read yet.)
-    Q_INVOKABLE void loadMeetings() {}
+    /// Reads the meetings of the next day from the calendars: timed, not cancelled, not ended.
+    Q_INVOKABLE void loadMeetings();
+    /// Opens the desktop's calendars, remembering that the user asked, and reads the meetings.
+    Q_INVOKABLE void requestAccess();
+    /// Reads the events of `day` and the days of `month` on which an event begins.
+    Q_INVOKABLE void loadMonth(const QDate &day, const QDate &month);
+    /// Whether an event of the month last loaded begins on `day`.
+    Q_INVOKABLE [[nodiscard]] bool busy(const QDate &day) const { return m_busyDays.contains(day); }
+    [[nodiscard]] const QList<CalendarEvent> &events() const { return m_events.items(); }
+    [[nodiscard]] RecordList<CalendarEvent> *eventRows() { return &m_events; }
+    [[nodiscard]] int revision() const { return m_revision; }
+    [[nodiscard]] int monthRevision() const { return m_monthRevision; }
+    [[nodiscard]] int access() const { return m_access; }
+    [[nodiscard]] bool calendarsOffered() const;
+    /// The identity of one occurrence: the event's UID and its start in seconds since 1970.
+    [[nodiscard]] static QString occurrenceId(const QString &uid, const QDateTime &start);
     /// The first meeting, in list order, that still counts as current at `at`: the earlier of
     /// five minutes after its start and its end lies after `at`.
     [[nodiscard]] std::optional<Meeting> currentMeeting(const QDateTime &at) const;
@@ -144,6 +193,9 @@ public:
 Q_SIGNALS:
     void meetingsChanged();
     void remindersChanged();
+    void revisionChanged();
+    void monthLoaded();
+    void accessChanged();
 
 private:
     CalendarStore();
@@ -153,6 +205,14 @@ private:
     /// The meetings announced in this run, by id; never cleared.
     QSet<QString> m_announced;
     int m_reminderRevision = 0;
+    RecordList<CalendarEvent> m_events;
+    QSet<QDate> m_busyDays;
+    int m_revision = 0;
+    int m_monthRevision = 0;
+    int m_access = 0;
+    bool m_watching = false;
+    void openCalendars();
+    void calendarsChanged();
 };
 
 } // namespace velmorix

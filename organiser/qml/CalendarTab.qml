@@ -23,6 +23,16 @@ Item {
         return CalendarStore.dayReminders(root.day);
     }
 
+    function reload() {
+        CalendarStore.loadMonth(root.day, root.month);
+    }
+    onDayChanged: reload()
+    onMonthChanged: reload()
+    /// The calendars changed: the day and the month are read again.
+    readonly property int revision: CalendarStore.revision
+    onRevisionChanged: reload()
+    Component.onCompleted: reload()
+
     function today(): date {
         const n = IslandRequests.now;
         return new Date(n.getFullYear(), n.getMonth(), n.getDate());
@@ -139,12 +149,58 @@ Item {
                             }
                         }
                     }
+                    Repeater {
+                        model: CalendarStore.events
+                        delegate: RowLayout {
+                            id: eventRow
+                            required property string title
+                            required property date start
+                            required property bool allDay
+                            required property color color
+                            objectName: "eventRow"
+                            width: dayPane.width
+                            spacing: 8
+                            Item {
+                                Layout.preferredWidth: 12
+                                Layout.preferredHeight: 8
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 8
+                                    height: 8
+                                    radius: 4
+                                    color: eventRow.color
+                                }
+                            }
+                            Text {
+                                text: eventRow.allDay ? qsTr("All day") : CalendarStore.timeOfDay(eventRow.start)
+                                font.pixelSize: 12
+                                font.weight: Font.DemiBold
+                                color: "white"
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: eventRow.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                font.pixelSize: 12
+                                color: "white"
+                            }
+                        }
+                    }
                     Text {
                         objectName: "emptyDay"
-                        visible: root.dayReminders.length === 0
+                        visible: root.dayReminders.length === 0 && CalendarStore.events.count === 0
                         text: qsTr("Nothing on this day.")
                         font.pixelSize: 12
                         color: root.dimWhite
+                    }
+                    Pill {
+                        objectName: "accessButton"
+                        visible: CalendarStore.calendarsOffered && CalendarStore.access === 0
+                        text: qsTr("Show my calendar's events")
+                        on: false
+                        onClicked: CalendarStore.requestAccess()
                     }
                 }
             }
@@ -251,7 +307,8 @@ Item {
                         readonly property bool inMonth: cell.date.getMonth() === root.month.getMonth()
                         readonly property bool marked: {
                             CalendarStore.reminderRevision;
-                            return CalendarStore.marked(cell.date);
+                            CalendarStore.monthRevision;
+                            return CalendarStore.marked(cell.date) || CalendarStore.busy(cell.date);
                         }
                         objectName: "day" + cell.index
                         Layout.fillWidth: true

@@ -103,6 +103,7 @@ void Fake::reset() {
     accessibility.reset();
     taskLists.reset();
     notifications.reset();
+    calendars.reset();
 }
 
 namespace {
@@ -133,8 +134,11 @@ Fake &installFake() {
     auto &taskLists = p->set<TaskLists>(std::make_unique<FakeTaskLists>());
     // the desktop's notifications
     auto &notifications = p->set<Notifications>(std::make_unique<FakeNotifications>());
+    // the desktop's calendars
+    auto &calendars = p->set<Calendars>(std::make_unique<FakeCalendars>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility, taskLists, notifications};
+    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility, taskLists, notifications,
+                      calendars};
     // the island's window, screens and pointer
     g_fake->islandFakes = &island;
     return *g_fake;

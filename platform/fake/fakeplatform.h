@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/notifications.h"
+#include "platform/fake/fakecalendars.h"
 #include "platform/fake/fakefolderpicker.h"
 #include "platform/system.h"
 // the island's window, screens and pointer
@@ -127,6 +128,8 @@ struct Fake {
     FakeTaskLists &taskLists;
     // the desktop's notifications
     FakeNotifications &notifications;
+    // the desktop's calendars
+    FakeCalendars &calendars;
     // the island's window, screens and pointer: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }

@@ -18,6 +18,7 @@
 // the desktop's task lists
 #include "platform/linux/edstasklists.h"
 #include "platform/linux/desktopnotifications.h"
+#include "platform/linux/edscalendars.h"
 
 namespace velmorix::platform {
 
@@ -42,6 +43,7 @@ std::unique_ptr<Platform> linuxPlatform() {
     // the desktop's task lists
     p->set<TaskLists>(std::make_unique<EdsTaskLists>());
     p->set<Notifications>(std::make_unique<DesktopNotifications>());
+    p->set<Calendars>(std::make_unique<EdsCalendars>());
     return p;
 }
 

@@ -146,6 +146,51 @@ private Q_SLOTS:
         QCOMPARE(popups().size(), 1);
     }
 
+    void meetingsComeFromTheCalendarsOnceAsked() {
+        using Occurrence = platform::Calendars::Occurrence;
+        auto &cals = fake().calendars;
+        cals.available = true;
+        const QDateTime now = fake().clock.now(); // Monday 2 March 2026, 09:00
+        const auto ev = [&](const char *title, int startMin, int minutes, bool allDay = false, bool cancelled = false,
+                            const char *notes = "") {
+            Occurrence o;
+            o.uid = QString::fromUtf8(title);
+            o.title = o.uid;
+            o.start = now.addSecs(startMin * 60);
+            o.end = o.start.addSecs(minutes * 60);
+            o.allDay = allDay;
+            o.cancelled = cancelled;
+            o.notes = QString::fromUtf8(notes);
+            return o;
+        };
+        cals.events = {ev("later", 120, 30), ev("ended", -60, 30), ev("cancelled", 30, 30, false, true),
+                       ev("all day", -540, 1440, true), ev("running", -4, 30, false, false, "https://acme.zoom.us/j/9"),
+                       ev("zero minutes", 60, 0), ev("backwards", 90, -30)};
+        store().loadMeetings();
+        QVERIFY(store().meetings().isEmpty()); // not asked: nothing is read
+        QCOMPARE(store().access(), 0);
+        store().requestAccess();
+        QTRY_COMPARE(store().access(), 3);
+        QStringList titles;
+        for (const Meeting &m : store().meetings())
+            titles << m.title;
+        // an event that ends before it starts, or at its start, has ended once it began
+        QCOMPARE(titles, (QStringList{u"running"_s, u"zero minutes"_s, u"backwards"_s, u"later"_s}));
+        QCOMPARE(store().meetings()[0].linkUrl(), QUrl(u"https://acme.zoom.us/j/9"_s));
+        QCOMPARE(store().meetings()[0].id, u"running"_s + QString::number(now.addSecs(-240).toSecsSinceEpoch()) + u".0"_s);
+        // the day: all-day first, then by start; the month: the days events begin on
+        store().loadMonth(now.date(), now.date());
+        QCOMPARE(store().events().first().title, u"all day"_s);
+        QVERIFY(store().busy(now.date()));
+        QVERIFY(!store().busy(now.date().addDays(1)));
+        // another program adds an event: the meetings follow, the tab is told
+        const int revision = store().revision();
+        cals.events << ev("added", 10, 30);
+        Q_EMIT cals.changed();
+        QCOMPARE(store().revision(), revision + 1);
+        QCOMPARE(store().meetings()[1].title, u"added"_s);
+    }
+
     void remindersDueTogetherFireOnceEach() {
         const QDateTime at = fake().clock.now().addSecs(600);
         store().addReminder(u"first"_s, at);
