@@ -31,6 +31,9 @@ Item {
     /// The calendars changed: the day and the month are read again.
     readonly property int revision: CalendarStore.revision
     onRevisionChanged: reload()
+    /// Once the calendars are shown, so are the chosen day's events.
+    readonly property int access: CalendarStore.access
+    onAccessChanged: reload()
     Component.onCompleted: reload()
 
     function today(): date {
