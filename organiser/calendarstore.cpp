@@ -5,6 +5,7 @@
 #include "organiser/notifyuser.h"
 #include "organiser/when.h"
 #include "platform/calendars.h"
+#include "platform/sleep.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
@@ -92,6 +93,9 @@ void CalendarStore::resetState() {
     if (m_watching)
         disconnect(&platform::calendars(), nullptr, this, nullptr);
     m_watching = false;
+    if (m_sleepWatched)
+        disconnect(&platform::sleepWatch(), nullptr, this, nullptr);
+    m_sleepWatched = false;
     m_access = 0;
     Q_EMIT accessChanged();
     m_reminders.assign(loadJSON<QList<Reminder>>(reminderStore).value_or(QList<Reminder>{}));
@@ -101,10 +105,19 @@ void CalendarStore::resetState() {
 }
 
 void CalendarStore::start() {
+    if (platform::current().has<platform::SleepWatch>() && !m_sleepWatched) {
+        m_sleepWatched = true;
+        connect(&platform::sleepWatch(), &platform::SleepWatch::woke, this, &CalendarStore::didWake);
+    }
     if (organiser::showCalendarEvents.read() && calendarsOffered())
         openCalendars();
     pruneReminders();
     scheduleReminders();
+}
+
+void CalendarStore::didWake() {
+    scheduleReminders();
+    loadMeetings();
 }
 
 bool CalendarStore::calendarsOffered() const {

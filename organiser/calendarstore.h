@@ -165,6 +165,8 @@ public:
     /// A reminder's time of day for the locale, as its notice says it.
     Q_INVOKABLE [[nodiscard]] QString timeOfDay(const QDateTime &when) const;
 
+    /// After the computer woke: the reminders' timer set anew, then the meetings read again.
+    void didWake();
     /// The reminders' timer: whether one is pending, and for when.
     [[nodiscard]] bool reminderPending() const { return m_reminderTimer.isActive(); }
     /// Reads the meetings of the next day from the calendars: timed, not cancelled, not ended.
@@ -211,6 +213,7 @@ private:
     int m_monthRevision = 0;
     int m_access = 0;
     bool m_watching = false;
+    bool m_sleepWatched = false;
     void openCalendars();
     void calendarsChanged();
 };

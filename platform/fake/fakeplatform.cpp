@@ -136,9 +136,11 @@ Fake &installFake() {
     auto &notifications = p->set<Notifications>(std::make_unique<FakeNotifications>());
     // the desktop's calendars
     auto &calendars = p->set<Calendars>(std::make_unique<FakeCalendars>());
+    // waking from sleep
+    auto &sleep = p->set<SleepWatch>(std::make_unique<FakeSleepWatch>());
     install(std::move(p));
     g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility, taskLists, notifications,
-                      calendars};
+                      calendars, sleep};
     // the island's window, screens and pointer
     g_fake->islandFakes = &island;
     return *g_fake;

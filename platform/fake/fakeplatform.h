@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/notifications.h"
+#include "platform/sleep.h"
 #include "platform/fake/fakecalendars.h"
 #include "platform/fake/fakefolderpicker.h"
 #include "platform/system.h"
@@ -109,6 +110,12 @@ public:
     QList<std::pair<QString, QString>> shown;
 };
 
+/// Wakes when a test says so.
+class FakeSleepWatch final : public SleepWatch {
+public:
+    void wake() { Q_EMIT woke(); }
+};
+
 /// Every fake service, reachable by name from tests.
 struct Fake {
     FakeClock &clock;
@@ -130,6 +137,8 @@ struct Fake {
     FakeNotifications &notifications;
     // the desktop's calendars
     FakeCalendars &calendars;
+    // waking from sleep
+    FakeSleepWatch &sleep;
     // the island's window, screens and pointer: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }

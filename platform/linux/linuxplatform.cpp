@@ -19,6 +19,7 @@
 #include "platform/linux/edstasklists.h"
 #include "platform/linux/desktopnotifications.h"
 #include "platform/linux/edscalendars.h"
+#include "platform/linux/logindsleep.h"
 
 namespace velmorix::platform {
 
@@ -44,6 +45,7 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<TaskLists>(std::make_unique<EdsTaskLists>());
     p->set<Notifications>(std::make_unique<DesktopNotifications>());
     p->set<Calendars>(std::make_unique<EdsCalendars>());
+    p->set<SleepWatch>(std::make_unique<LogindSleep>());
     return p;
 }
 

@@ -191,6 +191,22 @@ private Q_SLOTS:
         QCOMPARE(store().meetings()[1].title, u"added"_s);
     }
 
+    void wakingSetsTheTimerAndReadsTheMeetings() {
+        fake().calendars.available = true;
+        store().start();
+        store().requestAccess();
+        QTRY_COMPARE(store().access(), 3);
+        store().addReminder(u"during sleep"_s, fake().clock.now().addSecs(3600));
+        platform::Calendars::Occurrence o;
+        o.uid = o.title = u"after sleep"_s;
+        o.start = fake().clock.now().addSecs(7200);
+        o.end = o.start.addSecs(600);
+        fake().calendars.events << o; // told by no change signal
+        fake().sleep.wake();
+        QCOMPARE(store().meetings().size(), 1);
+        QVERIFY(store().reminderPending());
+    }
+
     void remindersDueTogetherFireOnceEach() {
         const QDateTime at = fake().clock.now().addSecs(600);
         store().addReminder(u"first"_s, at);
