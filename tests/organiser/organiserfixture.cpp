@@ -53,6 +53,18 @@ public:
         list << Reminder{QUuid::createUuid(), text, QDateTime(fake().clock.now().date().addDays(days), QTime(hour, 0)), told};
         CalendarStore::instance().setReminders(list);
     }
+    /// The desktop's calendars are there, holding one event today at `hour` (all day when negative).
+    Q_INVOKABLE void offerCalendar(const QString &title, int hour) {
+        platform::Calendars::Occurrence o;
+        o.uid = o.title = title;
+        const QDate today = fake().clock.now().date();
+        o.allDay = hour < 0;
+        o.start = o.allDay ? today.startOfDay() : QDateTime(today, QTime(hour, 0));
+        o.end = o.allDay ? today.addDays(1).startOfDay() : o.start.addSecs(1800);
+        o.color = QColor(0x8a, 0xe0, 0x7a);
+        fake().calendars.available = true;
+        fake().calendars.events << o;
+    }
     Q_INVOKABLE int reminderCount() const { return int(CalendarStore::instance().reminders().size()); }
     Q_INVOKABLE QString reminderText(int i) const { return CalendarStore::instance().reminders().value(i).text; }
     Q_INVOKABLE QDateTime reminderDate(int i) const { return CalendarStore::instance().reminders().value(i).date; }

@@ -104,4 +104,26 @@ TestCase {
         compare(Fixture.reminderCount(), 0);
         verify(findChild(t, "emptyDay").visible);
     }
+
+    function test_theCalendarsOnceAsked() {
+        Fixture.offerCalendar("Planning", 14);
+        Fixture.offerCalendar("Holiday", -1);
+        const t = make();
+        const button = findChild(t, "accessButton");
+        verify(button.visible, "offered while not asked");
+        verify(findChild(t, "emptyDay").visible);
+        mouseClick(button);
+        tryVerify(() => visibleNamed(t, "eventRow").length === 2);
+        verify(!button.visible);
+        verify(!findChild(t, "emptyDay").visible);
+        const rows = visibleNamed(t, "eventRow");
+        compare(rows[0].title, "Holiday", "all-day events first");
+        compare(rows[1].title, "Planning");
+        verify(findChild(t, "day17").marked, "a day with an event has its dot");
+    }
+
+    function test_noCalendarsNoButton() {
+        const t = make();
+        verify(!findChild(t, "accessButton").visible);
+    }
 }
