@@ -21,6 +21,7 @@
 #include "app/core/prefs.h"
 #include "island/Island/island.h"
 #include "media/musiccenter.h"
+#include "organiser/calendarstore.h"
 #include "organiser/countdowntimer.h"
 #include "platform/fake/fakeplatform.h"
 
@@ -253,6 +254,41 @@ void cannedOrganiser(const QDateTime &now, bool turkish) {
         {QUuid::createUuid(), t("Old plan for the move", "Taşınma için eski plan"), at(-30, 10), true},
     };
     saveJSON(notes, u"notes"_s);
+    // Timed reminders: one told this morning, two ahead this week, one later in the month.
+    QList<Reminder> reminders{
+        {QUuid::createUuid(), t("Stand-up notes", "Toplantı notları"), at(0, 8), true},
+        {QUuid::createUuid(), t("Call mum", "Annemi ara"), at(0, 18), false},
+        {QUuid::createUuid(), t("Dentist", "Dişçi"), at(3, 10), false},
+        {QUuid::createUuid(), t("Water the plants", "Çiçekleri sula"), at(11, 9), false},
+    };
+    CalendarStore::instance().setReminders(reminders);
+}
+
+/// A canned calendar, already shown: a meeting with a video link this morning, a holiday later
+/// this week, and a weekly review on Tuesdays.
+void cannedCalendar(platform::Fake &fakes, bool turkish) {
+    const QDateTime now = fakes.clock.now();
+    const auto t = [&](const char *en, const char *tr) { return QString::fromUtf8(turkish ? tr : en); };
+    const auto ev = [&](const QString &title, const QDateTime &start, int minutes, bool allDay, const char *color) {
+        platform::Calendars::Occurrence o;
+        o.uid = title + start.toString(Qt::ISODate);
+        o.title = title;
+        o.start = start;
+        o.end = start.addSecs(minutes * 60);
+        o.allDay = allDay;
+        o.color = QColor(QString::fromLatin1(color));
+        o.location = u"https://acme.zoom.us/j/42"_s;
+        return o;
+    };
+    auto &events = fakes.calendars.events;
+    events << ev(t("Design review", "Tasarım incelemesi"), now.addSecs(45 * 60), 30, false, "#ff8a5c")
+           << ev(t("Lunch with Deniz", "Deniz'le öğle yemeği"), QDateTime(now.date(), QTime(12, 30)), 60, false, "#5cc8ff")
+           << ev(t("Holiday", "Tatil"), now.date().addDays(4).startOfDay(), 24 * 60, true, "#8ae07a");
+    for (int week = 0; week < 5; ++week)
+        events << ev(t("Weekly review", "Haftalık değerlendirme"),
+                     QDateTime(now.date().addDays(1 + 7 * week), QTime(15, 0)), 45, false, "#ff8a5c");
+    fakes.calendars.available = true;
+    CalendarStore::instance().requestAccess();
 }
 
 int main(int argc, char **argv) {
@@ -277,6 +313,7 @@ int main(int argc, char **argv) {
 
     MusicCenter::instance().setSong(u"Golden Hour Drive"_s, u"The Velvet Skies"_s, cannedArt());
     cannedOrganiser(fakes.clock.now(), options->turkish);
+    cannedCalendar(fakes, options->turkish);
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);

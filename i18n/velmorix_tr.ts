@@ -267,6 +267,45 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>CalendarTab</name>
+        <message>
+            <source>Delete</source>
+            <translation>Sil</translation>
+        </message>
+        <message>
+            <source>Nothing on this day.</source>
+            <translation>Bu güne bir şey yok.</translation>
+        </message>
+        <message>
+            <source>Add a time: 6pm, tomorrow 9:30, in 5 min</source>
+            <translation>Saat ekle: 18:00, yarın 9.30, 5 dk sonra</translation>
+        </message>
+        <message>
+            <source>call mum 6pm</source>
+            <translation>annemi ara 18:00</translation>
+        </message>
+        <message>
+            <source>Today</source>
+            <translation>Bugün</translation>
+        </message>
+        <message>
+            <source>Previous month</source>
+            <translation>Önceki ay</translation>
+        </message>
+        <message>
+            <source>Next month</source>
+            <translation>Sonraki ay</translation>
+        </message>
+        <message>
+            <source>All day</source>
+            <translation>Tüm gün</translation>
+        </message>
+        <message>
+            <source>Show my calendar's events</source>
+            <translation>Takvim etkinliklerimi göster</translation>
+        </message>
+    </context>
+    <context>
         <name>CodeTab</name>
         <message>
             <source>%1: wants to run this</source>
@@ -331,6 +370,45 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Sites</source>
             <translation>Siteler</translation>
+        </message>
+    </context>
+    <context>
+        <name>CountdownTimer</name>
+        <message>
+            <source>Focus</source>
+            <translation>Odak</translation>
+        </message>
+        <message>
+            <source>Break</source>
+            <translation>Mola</translation>
+        </message>
+        <message>
+            <source>Timer</source>
+            <translation>Sayaç</translation>
+        </message>
+        <message>
+            <source>Take a break</source>
+            <translation>Mola zamanı</translation>
+        </message>
+        <message>
+            <source>5 minutes, starting now</source>
+            <translation>5 dakika, şimdi başladı</translation>
+        </message>
+        <message>
+            <source>Break's over</source>
+            <translation>Mola bitti</translation>
+        </message>
+        <message>
+            <source>Ready for another round?</source>
+            <translation>Bir tur daha var mı?</translation>
+        </message>
+        <message>
+            <source>Time's up</source>
+            <translation>Süre doldu</translation>
+        </message>
+        <message>
+            <source>%1 minute timer</source>
+            <translation>%1 dakikalık sayaç</translation>
         </message>
     </context>
     <context>

@@ -104,6 +104,8 @@ void Fake::reset() {
     taskLists.reset();
     // the terminal tracker's tmux socket and terminal windows
     terminals.reset();
+    notifications.reset();
+    calendars.reset();
 }
 
 namespace {
@@ -134,8 +136,15 @@ Fake &installFake() {
     auto &taskLists = p->set<TaskLists>(std::make_unique<FakeTaskLists>());
     // the terminal tracker's tmux socket and terminal windows
     auto &terminals = p->set<Terminals>(std::make_unique<FakeTerminals>());
+    // the desktop's notifications
+    auto &notifications = p->set<Notifications>(std::make_unique<FakeNotifications>());
+    // the desktop's calendars
+    auto &calendars = p->set<Calendars>(std::make_unique<FakeCalendars>());
+    // waking from sleep
+    auto &sleep = p->set<SleepWatch>(std::make_unique<FakeSleepWatch>());
     install(std::move(p));
-    g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility, taskLists, terminals};
+    g_fake = new Fake{clock,     system,   ocr,       keys,          tray,      keyring, sounds, folderPicker,
+                      accessibility, taskLists, terminals, notifications, calendars, sleep};
     // the island's window, screens and pointer
     g_fake->islandFakes = &island;
     return *g_fake;

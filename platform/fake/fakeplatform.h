@@ -3,6 +3,9 @@
 // the demo. One Fake per process; tests call fake().reset() between cases.
 
 #include "platform/clock.h"
+#include "platform/notifications.h"
+#include "platform/sleep.h"
+#include "platform/fake/fakecalendars.h"
 #include "platform/fake/fakefolderpicker.h"
 #include "platform/system.h"
 // the island's window, screens and pointer
@@ -101,6 +104,20 @@ public:
     QStringList played;
 };
 
+/// Records the notices shown, summary and body as the caller gave them.
+class FakeNotifications final : public Notifications {
+public:
+    void notify(const QString &summary, const QString &body) override { shown.append({summary, body}); }
+    void reset() { shown.clear(); }
+    QList<std::pair<QString, QString>> shown;
+};
+
+/// Wakes when a test says so.
+class FakeSleepWatch final : public SleepWatch {
+public:
+    void wake() { Q_EMIT woke(); }
+};
+
 /// Every fake service, reachable by name from tests.
 struct Fake {
     FakeClock &clock;
@@ -120,6 +137,12 @@ struct Fake {
     FakeTaskLists &taskLists;
     // the terminal tracker's tmux socket and terminal windows
     FakeTerminals &terminals;
+    // the desktop's notifications
+    FakeNotifications &notifications;
+    // the desktop's calendars
+    FakeCalendars &calendars;
+    // waking from sleep
+    FakeSleepWatch &sleep;
     // the island's window, screens and pointer: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }

@@ -19,6 +19,9 @@
 #include "platform/linux/edstasklists.h"
 // the terminal tracker's tmux socket and terminal windows
 #include "platform/linux/linuxterminals.h"
+#include "platform/linux/desktopnotifications.h"
+#include "platform/linux/edscalendars.h"
+#include "platform/linux/logindsleep.h"
 
 namespace velmorix::platform {
 
@@ -44,6 +47,9 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<TaskLists>(std::make_unique<EdsTaskLists>());
     // the terminal tracker's tmux socket and terminal windows
     p->set<Terminals>(std::make_unique<LinuxTerminals>());
+    p->set<Notifications>(std::make_unique<DesktopNotifications>());
+    p->set<Calendars>(std::make_unique<EdsCalendars>());
+    p->set<SleepWatch>(std::make_unique<LogindSleep>());
     return p;
 }
 

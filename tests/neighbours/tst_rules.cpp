@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(double, elapsed);
         QFETCH(QString, expected);
         auto &timer = CountdownTimer::instance();
-        timer.start(minutes, CountdownTimer::Phase::focus);
+        timer.start(minutes, CountdownTimer::Phase::plain);
         fake().clock.advance(elapsed);
         QCOMPARE(timer.label(), expected);
         QCOMPARE(timer.isRunning(), elapsed < minutes * 60);

@@ -2,6 +2,7 @@
 // that typing cannot make (a day already past).
 #include "app/core/prefs.h"
 #include "app/core/resets.h"
+#include "organiser/calendarstore.h"
 #include "organiser/notesstore.h"
 #include "organiser/todostore.h"
 #include "platform/fake/fakeplatform.h"
@@ -18,7 +19,7 @@ namespace {
 class OrganiserFixture : public QObject {
     Q_OBJECT
 public:
-    /// No tasks, no notes, the clock at Wednesday 15 January 2025 10:00, English texts.
+    /// No tasks, no notes, no reminders, the clock at Wednesday 15 January 2025 10:00, English texts.
     Q_INVOKABLE void reset() {
         QDir(appSupportFolder()).removeRecursively();
         QDir().mkpath(appSupportFolder());
@@ -46,6 +47,27 @@ public:
         saveJSON(items, u"todo"_s);
         TodoStore::instance().resetState();
     }
+    /// A timed reminder `days` from today at `hour`, told or not.
+    Q_INVOKABLE void addReminder(const QString &text, int days, int hour, bool told) {
+        QList<Reminder> list = CalendarStore::instance().reminders();
+        list << Reminder{QUuid::createUuid(), text, QDateTime(fake().clock.now().date().addDays(days), QTime(hour, 0)), told};
+        CalendarStore::instance().setReminders(list);
+    }
+    /// The desktop's calendars are there, holding one event today at `hour` (all day when negative).
+    Q_INVOKABLE void offerCalendar(const QString &title, int hour) {
+        platform::Calendars::Occurrence o;
+        o.uid = o.title = title;
+        const QDate today = fake().clock.now().date();
+        o.allDay = hour < 0;
+        o.start = o.allDay ? today.startOfDay() : QDateTime(today, QTime(hour, 0));
+        o.end = o.allDay ? today.addDays(1).startOfDay() : o.start.addSecs(1800);
+        o.color = QColor(0x8a, 0xe0, 0x7a);
+        fake().calendars.available = true;
+        fake().calendars.events << o;
+    }
+    Q_INVOKABLE int reminderCount() const { return int(CalendarStore::instance().reminders().size()); }
+    Q_INVOKABLE QString reminderText(int i) const { return CalendarStore::instance().reminders().value(i).text; }
+    Q_INVOKABLE QDateTime reminderDate(int i) const { return CalendarStore::instance().reminders().value(i).date; }
     Q_INVOKABLE QString notesFile() const {
         QFile f(storePath(u"notes"_s));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

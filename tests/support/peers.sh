@@ -89,6 +89,12 @@ _peers_tmux() {
     { _peers_fail tmux "$PEERS_DIR/tmux.log"; return 1; }
 }
 
+_peers_dunst() { # a notification server, on the session bus of "bus"; it needs "x" too
+  dunst >"$PEERS_DIR/dunst.log" 2>&1 &
+  PEERS_PIDS+=($!)
+  _peers_wait_name session org.freedesktop.Notifications "$PEERS_DIR/dunst.log"
+}
+
 _peers_eds() { # Evolution Data Server: a session bus of its own that can activate only its registry and calendar factory
   mkdir -p "$PEERS_DIR/services"
   local f; for f in org.gnome.evolution.dataserver.Sources5 org.gnome.evolution.dataserver.Calendar8; do
