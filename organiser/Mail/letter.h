@@ -13,7 +13,7 @@ namespace velmorix {
 struct Letter {
     Q_GADGET
     QML_VALUE_TYPE(letter)
-    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString letterId MEMBER id)
     Q_PROPERTY(QString from MEMBER from)
     Q_PROPERTY(QString subject MEMBER subject)
     Q_PROPERTY(QDateTime date MEMBER date)

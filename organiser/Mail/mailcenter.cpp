@@ -18,7 +18,7 @@ MailCenter::MailCenter() : m_letters([](const Letter &l) { return l.id; }) {
     connect(&m_timer, &platform::Timer::timeout, this, &MailCenter::poll);
 }
 
-QStringList MailCenter::roots() const { return maildir::roots(QDir::homePath()); }
+QStringList MailCenter::roots() const { return m_roots.isEmpty() ? maildir::roots(QDir::homePath()) : m_roots; }
 
 void MailCenter::resetState() {
     ++m_ticket;
@@ -205,6 +205,19 @@ void MailCenter::open(const QString &id) {
 
 void MailCenter::openMail() {
     m_runner.run({u"xdg-open"_s, u"mailto:"_s}, [](const RunOutcome &) {});
+}
+
+QString MailCenter::ageText(const QDateTime &date, const QDateTime &now) {
+    if (!date.isValid())
+        return {};
+    const qint64 s = std::max<qint64>(0, date.secsTo(now));
+    if (s < 60)
+        return QCoreApplication::translate("MailCenter", "%1 sec. ago").arg(s);
+    if (s < 3600)
+        return QCoreApplication::translate("MailCenter", "%1 min. ago").arg(s / 60);
+    if (s < 86400)
+        return QCoreApplication::translate("MailCenter", "%1 hr. ago").arg(s / 3600);
+    return QCoreApplication::translate("MailCenter", "%1 days ago").arg(s / 86400);
 }
 
 void MailCenter::setUnread(int unread) {

@@ -58,8 +58,10 @@ public:
     [[nodiscard]] const std::optional<QSet<QString>> &seen() const { return m_seen; }
     [[nodiscard]] const platform::Timer &timer() const { return m_timer; }
     [[nodiscard]] Runner &runner() { return m_runner; }
-    /// The mail folders read (the home folder's "Mail", ".mail" and "Maildir").
+    /// The mail folders read: the home folder's "Mail", ".mail" and "Maildir" unless others are set.
     [[nodiscard]] QStringList roots() const;
+    /// Reads these folders instead (the demo's canned mail); none for the home folder's.
+    void setRoots(const QStringList &roots) { m_roots = roots; }
 
     /// Sets `on`, stores it under "mail", then starts or stops.
     Q_INVOKABLE void setOn(bool on);
@@ -75,6 +77,8 @@ public:
     Q_INVOKABLE void open(const QString &id);
     /// Opens the desktop's mail program (its handler of mailto:).
     Q_INVOKABLE void openMail();
+    /// How long ago a letter came, in short units ("3 min. ago"); empty without a date.
+    Q_INVOKABLE static QString ageText(const QDateTime &date, const QDateTime &now);
     /// Removes the letter with this id from the list.
     void dropLetter(const QString &id);
 
@@ -113,6 +117,7 @@ private:
     bool m_busy = false;
     std::optional<QSet<QString>> m_seen;
     QList<maildir::Account> m_accounts;
+    QStringList m_roots;
     RecordList<Letter> m_letters;
     int m_ticket = 0; // drops the outcome of a poll started before the last reset or stop
     platform::Timer m_timer;

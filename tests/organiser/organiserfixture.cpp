@@ -2,6 +2,7 @@
 // that typing cannot make (a day already past).
 #include "app/core/prefs.h"
 #include "app/core/resets.h"
+#include "organiser/Mail/mailcenter.h"
 #include "organiser/notesstore.h"
 #include "organiser/todostore.h"
 #include "platform/fake/fakeplatform.h"
@@ -45,6 +46,26 @@ public:
                       hour >= 0 ? std::optional(true) : std::nullopt};
         saveJSON(items, u"todo"_s);
         TodoStore::instance().resetState();
+    }
+    /// The mail folders may be read; no letter in them yet.
+    Q_INVOKABLE void allowMail() {
+        fake().system.mailAllowed = true;
+        QDir(QDir::homePath() + u"/Mail"_s).removeRecursively();
+        for (const char *sub : {"/cur", "/new", "/tmp"})
+            QDir().mkpath(QDir::homePath() + u"/Mail/work/INBOX"_s + QLatin1String(sub));
+    }
+    Q_INVOKABLE void removeMail() { QDir(QDir::homePath() + u"/Mail"_s).removeRecursively(); }
+    /// A letter delivered `age` seconds ago into the account's INBOX, unread unless `read`.
+    Q_INVOKABLE void deliver(const QString &account, int age, const QString &from, const QString &subject,
+                             bool read = false) {
+        static int n = 0;
+        const QString inbox = QDir::homePath() + u"/Mail/"_s + account + u"/INBOX"_s;
+        for (const char *sub : {"/cur", "/new", "/tmp"})
+            QDir().mkpath(inbox + QLatin1String(sub));
+        QFile f(inbox + (read ? u"/cur/"_s : u"/new/"_s) + QString::number(fake().clock.now().toSecsSinceEpoch() - age) +
+                u".M"_s + QString::number(++n) + u".host"_s + (read ? u":2,S"_s : QString()));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("From: " + from.toUtf8() + "\r\nSubject: " + subject.toUtf8() + "\r\n\r\nHello.\r\n");
     }
     Q_INVOKABLE QString notesFile() const {
         QFile f(storePath(u"notes"_s));

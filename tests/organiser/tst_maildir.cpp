@@ -109,6 +109,38 @@ private Q_SLOTS:
         QVERIFY(maildir::shown(QString(5000, u'x')).size() <= 301);
     }
 
+    void displayName_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("quoted name and address") << u"\"Joe Q. Public\" <john.q.public@example.com>"_s << u"Joe Q. Public"_s;
+        QTest::newRow("bare address") << u"jdoe@machine.example"_s << u"jdoe@machine.example"_s;
+        QTest::newRow("name and address") << u"Ayşe Yılmaz <ayse@example.com.tr>"_s << u"Ayşe Yılmaz"_s;
+        QTest::newRow("only an address in brackets") << u"<a@b.example>"_s << u"<a@b.example>"_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void displayName() {
+        QFETCH(QString, from);
+        QFETCH(QString, name);
+        Letter l;
+        l.from = from;
+        QCOMPARE(senderDisplayName(l), name);
+    }
+
+    void hue_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("hue");
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("A") << u"A"_s << 65;
+        QTest::newRow("Ab") << u"Ab"_s << (65 * 31 + 98) % 360;
+        // One scalar, not two UTF-16 units.
+        QTest::newRow("emoji") << u"😀"_s << int(0x1F600 % 360);
+    }
+    void hue() {
+        QFETCH(QString, text);
+        QFETCH(int, hue);
+        QCOMPARE(nameHue(text), hue);
+    }
+
     void names_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("unique");
