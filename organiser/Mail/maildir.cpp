@@ -191,19 +191,30 @@ QList<Letter> listUnread(const QList<Account> &accounts, int newest) {
     for (const Account &a : accounts) {
         const QString newPath = a.inbox + u"/new"_s;
         const QString curPath = a.inbox + u"/cur"_s;
+        // The `newest` newest kept in a heap as the folders are read: only those are copied.
         std::vector<Entry> entries;
+        entries.reserve(size_t(newest) + 1);
+        const auto newer = [](const Entry &x, const Entry &y) { return x.at != y.at ? x.at > y.at : x.name > y.name; };
         for (const bool inNew : {true, false}) {
             Folder folder(inNew ? newPath : curPath);
-            if (!folder.dir)
+            if (!folder.dir || newest <= 0)
                 continue;
-            while (const dirent *e = ::readdir(folder.dir))
-                if (isMessage(folder, e))
-                    entries.push_back({QByteArray(e->d_name), deliveredAt(folder, e->d_name), inNew});
+            while (const dirent *e = ::readdir(folder.dir)) {
+                if (!isMessage(folder, e))
+                    continue;
+                const qint64 at = deliveredAt(folder, e->d_name);
+                if (qsizetype(entries.size()) == newest) {
+                    const Entry &oldest = entries.front();
+                    if (at < oldest.at || (at == oldest.at && QByteArrayView(e->d_name) <= QByteArrayView(oldest.name)))
+                        continue;
+                    std::pop_heap(entries.begin(), entries.end(), newer);
+                    entries.pop_back();
+                }
+                entries.push_back({QByteArray(e->d_name), at, inNew});
+                std::push_heap(entries.begin(), entries.end(), newer);
+            }
         }
-        const auto newer = [](const Entry &x, const Entry &y) { return x.at != y.at ? x.at > y.at : x.name > y.name; };
-        const auto cut = entries.begin() + std::min<qsizetype>(newest, qsizetype(entries.size()));
-        std::partial_sort(entries.begin(), cut, entries.end(), newer);
-        entries.erase(cut, entries.end());
+        std::sort(entries.begin(), entries.end(), newer);
         Folder newFolder(newPath), curFolder(curPath);
         for (const Entry &e : entries) {
             if (!e.inNew && seen(e.name))
