@@ -431,6 +431,13 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>HomeTab</name>
+        <message>
+            <source>late</source>
+            <translation>gecikti</translation>
+        </message>
+    </context>
+    <context>
         <name>HookTexts</name>
         <message>
             <source>Paste it with Ctrl+V</source>

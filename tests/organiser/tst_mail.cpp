@@ -275,6 +275,8 @@ private Q_SLOTS:
         // xdg-open asks the desktop's handlers only inside a graphical session.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"DISPLAY"_s, u":0"_s);
+        for (const QString &session : {u"XDG_CURRENT_DESKTOP"_s, u"DESKTOP_SESSION"_s, u"KDE_FULL_SESSION"_s, u"GNOME_DESKTOP_SESSION_ID"_s})
+            env.remove(session); // the generic handler lookup, whatever desktop the test runs in
         mail().runner().setEnvironment(env);
         mail().setOn(true);
         settle();
