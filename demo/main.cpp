@@ -11,6 +11,7 @@
 // Keys: 0 nothing, 1 music, 2 countdown, 3 badge, 4 an agent waiting, 5 popup with an action,
 // 6 popup without one, 7 health card, 8 a finished terminal, O open or close, Left/Right the previous or next tab, N
 // notch on or off, P the next palette, Q quit.
+#include "organiser/Mail/mailcenter.h"
 #include "organiser/notesstore.h"
 #include "organiser/todostore.h"
 #include "agents/Agents/agenthub.h"
@@ -291,6 +292,38 @@ void cannedCalendar(platform::Fake &fakes, bool turkish) {
     CalendarStore::instance().requestAccess();
 }
 
+/// Canned unread mail in two accounts' INBOXes laid out as mbsync keeps them, read by the mail
+/// centre instead of the home folder's.
+void cannedMail(const QString &folder, const QDateTime &now, bool turkish) {
+    const auto t = [&](const char *en, const char *tr) { return QByteArray(turkish ? tr : en); };
+    struct Canned {
+        const char *account;
+        qint64 age;
+        QByteArray from;
+        QByteArray subject;
+        bool read;
+    };
+    const QList<Canned> letters{
+        {"work", 240, "=?UTF-8?B?QXnFn2UgWcSxbG1heg==?= <ayse@example.com.tr>", t("Sprint plan for next week", "Gelecek haftanın planı"), false},
+        {"personal", 1500, "\"Mary Smith\" <mary@example.net>", t("Photos from the weekend", "Hafta sonundan fotoğraflar"), false},
+        {"work", 5400, "builds@ci.example.org", "=?ISO-8859-9?Q?Derleme_ba=FEar=FDl=FD?=", false},
+        {"personal", 86400 * 2, "John Doe <jdoe@machine.example>", "", false},
+        {"work", 90000, "Pete <pete@silly.example>", "Lunch?", true},
+    };
+    int n = 0;
+    for (const Canned &c : letters) {
+        const QString inbox = folder + u'/' + QLatin1String(c.account) + u"/INBOX"_s;
+        for (const char *sub : {"/cur", "/new", "/tmp"})
+            QDir().mkpath(inbox + QLatin1String(sub));
+        QFile f(inbox + (c.read ? u"/cur/"_s : u"/new/"_s) + QString::number(now.toSecsSinceEpoch() - c.age) + u".M"_s +
+                QString::number(++n) + u".demo"_s + (c.read ? u":2,S"_s : QString()));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("From: " + c.from + "\r\nSubject: " + c.subject + "\r\n\r\nHello.\r\n");
+    }
+    MailCenter::instance().setRoots({folder});
+    MailCenter::instance().setOn(true);
+}
+
 int main(int argc, char **argv) {
     int code = 0;
     const std::optional<Options> options = readOptions(argc, argv, code);
@@ -302,6 +335,7 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"velmorix-demo"_s);
     auto &fakes = platform::installFake();
+    fakes.system.mailAllowed = true;
     composeIsland();
 
     auto &prefs = Prefs::instance();
@@ -314,6 +348,7 @@ int main(int argc, char **argv) {
     MusicCenter::instance().setSong(u"Golden Hour Drive"_s, u"The Velvet Skies"_s, cannedArt());
     cannedOrganiser(fakes.clock.now(), options->turkish);
     cannedCalendar(fakes, options->turkish);
+    cannedMail(home.path() + u"/Mail"_s, fakes.clock.now(), options->turkish);
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);

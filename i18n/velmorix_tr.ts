@@ -509,6 +509,13 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>HomeTab</name>
+        <message>
+            <source>late</source>
+            <translation>gecikti</translation>
+        </message>
+    </context>
+    <context>
         <name>HookTexts</name>
         <message>
             <source>Paste it with Ctrl+V</source>
@@ -544,6 +551,21 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Velmorix can't use %1 for its hook socket: the path must be at most 107 bytes long and hold only letters, digits, ".", "_", "-" and "/".</source>
             <translation>Velmorix kanca soketi için %1 yolunu kullanamıyor: yol en çok 107 bayt uzunluğunda olmalı ve yalnızca harf, rakam, ".", "_", "-" ve "/" içermeli.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LetterRow</name>
+        <message>
+            <source>Opens in your mail program</source>
+            <translation>Posta programında açar</translation>
+        </message>
+        <message>
+            <source>No subject</source>
+            <translation>Konu yok</translation>
+        </message>
+        <message>
+            <source>Mark as read</source>
+            <translation>Okundu yap</translation>
         </message>
     </context>
     <context>
@@ -601,6 +623,90 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Solid</source>
             <translation>Düz</translation>
+        </message>
+    </context>
+    <context>
+        <name>MailCenter</name>
+        <message>
+            <source>No subject</source>
+            <translation>Konu yok</translation>
+        </message>
+        <message>
+            <source>%1 sec. ago</source>
+            <translation>%1 sn. önce</translation>
+        </message>
+        <message>
+            <source>%1 min. ago</source>
+            <translation>%1 dk. önce</translation>
+        </message>
+        <message>
+            <source>%1 hr. ago</source>
+            <translation>%1 sa. önce</translation>
+        </message>
+        <message>
+            <source>%1 days ago</source>
+            <translation>%1 gün önce</translation>
+        </message>
+    </context>
+    <context>
+        <name>MailTab</name>
+        <message>
+            <source>Your unread mail, up here</source>
+            <translation>Okunmamış postan burada</translation>
+        </message>
+        <message>
+            <source>Velmorix reads who wrote and the subject from your mail folders. It reads no message text,
+and nothing leaves this computer.</source>
+            <translation>Velmorix, posta klasörlerinden kimin yazdığını ve konuyu okur. İleti metnini okumaz,
+hiçbir şey bu bilgisayardan çıkmaz.</translation>
+        </message>
+        <message>
+            <source>Connect your mail folders</source>
+            <translation>Posta klasörlerini bağla</translation>
+        </message>
+        <message>
+            <source>Mail access is off</source>
+            <translation>Posta izni kapalı</translation>
+        </message>
+        <message>
+            <source>Velmorix may not read your mail folders. Let your user read them, then try again.</source>
+            <translation>Velmorix posta klasörlerini okuyamıyor. Kullanıcına okuma izni ver, sonra yeniden dene.</translation>
+        </message>
+        <message>
+            <source>Try again</source>
+            <translation>Yeniden dene</translation>
+        </message>
+        <message>
+            <source>No mail folders</source>
+            <translation>Posta klasörü yok</translation>
+        </message>
+        <message>
+            <source>Unread mail shows here while your mail sync keeps your mail folders in ~/Mail, ~/.mail or ~/Maildir.</source>
+            <translation>Posta eşitleyicin posta klasörlerini ~/Mail, ~/.mail ya da ~/Maildir içinde tuttukça okunmamışlar burada görünür.</translation>
+        </message>
+        <message>
+            <source>Open Mail</source>
+            <translation>Postayı aç</translation>
+        </message>
+        <message>
+            <source>%1 unread</source>
+            <translation>%1 okunmamış</translation>
+        </message>
+        <message>
+            <source>Nothing new</source>
+            <translation>Yeni ileti yok</translation>
+        </message>
+        <message>
+            <source>All read</source>
+            <translation>Hepsi okundu</translation>
+        </message>
+        <message>
+            <source>%1 older messages are unread.</source>
+            <translation>%1 eski ileti okunmamış.</translation>
+        </message>
+        <message>
+            <source>New mail will show here.</source>
+            <translation>Yeni posta burada görünür.</translation>
         </message>
     </context>
     <context>

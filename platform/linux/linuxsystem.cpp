@@ -1,5 +1,7 @@
 #include "platform/linux/linuxsystem.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 
 namespace velmorix::platform {
@@ -20,6 +22,14 @@ QString LinuxSystem::region() const {
     if (sys.language() == QLocale::C || sys.territory() == QLocale::AnyTerritory)
         return {};
     return QLocale::territoryToCode(sys.territory());
+}
+
+bool LinuxSystem::mailAutomationAllowed() const {
+    const QString home = QDir::homePath();
+    for (const char *folder : {"/Mail", "/.mail", "/Maildir"})
+        if (QFileInfo(home + QLatin1String(folder)).isDir())
+            return true;
+    return false;
 }
 
 } // namespace velmorix::platform

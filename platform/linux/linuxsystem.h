@@ -8,7 +8,8 @@ class LinuxSystem final : public System {
 public:
     [[nodiscard]] QStringList preferredLanguages() const override;
     [[nodiscard]] QString region() const override;
-    [[nodiscard]] bool mailAutomationAllowed() const override { return false; }
+    /// A mail folder the user's mail sync keeps exists: "Mail", ".mail" or "Maildir" in the home folder.
+    [[nodiscard]] bool mailAutomationAllowed() const override;
 };
 
 } // namespace velmorix::platform

@@ -3,6 +3,7 @@
 #include "app/core/prefs.h"
 #include "app/core/resets.h"
 #include "organiser/calendarstore.h"
+#include "organiser/Mail/mailcenter.h"
 #include "organiser/notesstore.h"
 #include "organiser/todostore.h"
 #include "platform/fake/fakeplatform.h"
@@ -68,6 +69,26 @@ public:
     Q_INVOKABLE int reminderCount() const { return int(CalendarStore::instance().reminders().size()); }
     Q_INVOKABLE QString reminderText(int i) const { return CalendarStore::instance().reminders().value(i).text; }
     Q_INVOKABLE QDateTime reminderDate(int i) const { return CalendarStore::instance().reminders().value(i).date; }
+    /// The mail folders may be read; no letter in them yet.
+    Q_INVOKABLE void allowMail() {
+        fake().system.mailAllowed = true;
+        QDir(QDir::homePath() + u"/Mail"_s).removeRecursively();
+        for (const char *sub : {"/cur", "/new", "/tmp"})
+            QDir().mkpath(QDir::homePath() + u"/Mail/work/INBOX"_s + QLatin1String(sub));
+    }
+    Q_INVOKABLE void removeMail() { QDir(QDir::homePath() + u"/Mail"_s).removeRecursively(); }
+    /// A letter delivered `age` seconds ago into the account's INBOX, unread unless `read`.
+    Q_INVOKABLE void deliver(const QString &account, int age, const QString &from, const QString &subject,
+                             bool read = false) {
+        static int n = 0;
+        const QString inbox = QDir::homePath() + u"/Mail/"_s + account + u"/INBOX"_s;
+        for (const char *sub : {"/cur", "/new", "/tmp"})
+            QDir().mkpath(inbox + QLatin1String(sub));
+        QFile f(inbox + (read ? u"/cur/"_s : u"/new/"_s) + QString::number(fake().clock.now().toSecsSinceEpoch() - age) +
+                u".M"_s + QString::number(++n) + u".host"_s + (read ? u":2,S"_s : QString()));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("From: " + from.toUtf8() + "\r\nSubject: " + subject.toUtf8() + "\r\n\r\nHello.\r\n");
+    }
     Q_INVOKABLE QString notesFile() const {
         QFile f(storePath(u"notes"_s));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Velmorix.Assistant
 import Velmorix.Controls
+import Velmorix.Mail
 import Velmorix.Settings
 
 // The web services' keys and the mail switch: a brain with a stored key offers to remove it.
@@ -49,7 +50,7 @@ Section {
         visible: SettingsForm.mailAllowed
         enabled: SettingsForm.mailBuilt
         label: qsTr("Unread mail from your mail folders")
-        // With the mail reader: on: MailCenter.on, and a flip goes to MailCenter.setOn.
-        on: false
+        on: MailCenter.on
+        onFlipped: on => MailCenter.setOn(on)
     }
 }

@@ -5,6 +5,7 @@ import Velmorix.Agents
 import Velmorix.Assistant
 import Velmorix.Settings
 import Velmorix.Terminals
+import Velmorix.Mail
 import Velmorix.SettingsTest
 
 // The settings form clicked through as a user does: each row writes its key at once, follows
@@ -145,6 +146,18 @@ TestCase {
         compare(Fixture.stored("terminals"), was ? "false" : "true");
         TermCenter.setOn(was);
         compare(part("terminals", "toggle").checked, was);
+    }
+
+    function test_theMailSwitchFollowsTheMailCentre() {
+        // Shown only where a mail folder exists; bound to the centre either way.
+        compare(row("mail").visible, SettingsForm.mailAllowed);
+        verify(part("mail", "toggle").enabled);
+        compare(part("mail", "toggle").checked, false);
+        MailCenter.setOn(true);
+        compare(part("mail", "toggle").checked, true);
+        row("mail").flipped(false);
+        compare(MailCenter.on, false);
+        compare(Fixture.stored("mail"), "false");
     }
 
     function test_aStoredKeyCanBeRemoved() {
