@@ -30,7 +30,11 @@ QString trimmedText(const QString &text) {
 
 } // namespace
 
-Assistant::Assistant() : m_mouth(std::make_unique<Mouth>()) {
+Assistant::Assistant() : m_mouth(std::make_unique<Mouth>([this](const QString &text) { return voiceFor(text); })) {
+    connect(&m_quiet, &platform::Timer::timeout, this, [this] {
+        if (m_quietTicket == m_ticket && m_state == State::listening)
+            askHeard();
+    });
     m_brain = storedBrain();
     m_spoken = !assistantSettings::silent.read();
     connect(m_mouth.get(), &Mouth::quiet, this, &Assistant::continueConversation);
@@ -64,6 +68,8 @@ QNetworkAccessManager &Assistant::network() {
 }
 
 void Assistant::setMouth(Mouth *mouth) {
+    if (m_mouth)
+        m_mouth->stop();
     m_mouth.reset(mouth);
     connect(m_mouth.get(), &Mouth::quiet, this, &Assistant::continueConversation);
 }
@@ -180,11 +186,65 @@ QVariantList Assistant::brains() const {
 }
 
 void Assistant::toggle() {
-    // Asking the heard text while listening comes with the recogniser that hears it.
-    if (m_state == State::idle)
-        startListening();
-    else
-        reset();
+    switch (m_state) {
+    case State::idle:
+        return startListening();
+    case State::listening:
+        return askHeard();
+    case State::thinking:
+    case State::speaking:
+        return reset();
+    }
+}
+
+void Assistant::askHeard() {
+    if (m_heard.isEmpty())
+        return reset();
+    const QString heard = m_heard;
+    ask(heard, true);
+}
+
+void Assistant::startListening() {
+    if (!m_ready)
+        return;
+    reset();
+    m_error.clear();
+    const qint64 t = m_ticket;
+    // Linux desktops ask no permission for the microphone or for recognition: what is missing
+    // shows as the ear's own failure.
+    const QString failure = m_ear.start([this, t](const QString &text, bool final) { recognized(text, final, t); },
+                                        [this, t](double value) { levelChanged(value, t); });
+    if (!failure.isEmpty()) {
+        m_error = failure;
+        Q_EMIT changed();
+        return;
+    }
+    m_state = State::listening;
+    Q_EMIT changed();
+    quietAfter(t, silenceLimit);
+}
+
+void Assistant::recognized(const QString &text, bool final, qint64 t) {
+    if (t != m_ticket || m_state != State::listening)
+        return;
+    if (!text.isEmpty() && text != m_heard) {
+        m_heard = text;
+        Q_EMIT changed();
+        quietAfter(t, pauseLimit);
+    }
+    if (final)
+        askHeard();
+}
+
+void Assistant::levelChanged(double value, qint64 t) {
+    if (t != m_ticket || m_state != State::listening)
+        return;
+    setLevel(0.6 * m_level + 0.4 * value);
+}
+
+void Assistant::quietAfter(qint64 t, std::chrono::milliseconds after) {
+    m_quietTicket = t;
+    m_quiet.start(after);
 }
 
 void Assistant::reset() {
@@ -194,6 +254,8 @@ void Assistant::reset() {
         m_job->deleteLater();
         m_job = nullptr;
     }
+    m_quiet.stop();
+    m_ear.stop();
     m_mouth->stop();
     const bool was = m_streaming || !m_heard.isEmpty() || m_level != 0 || m_state != State::idle;
     m_streaming = false;
@@ -449,7 +511,7 @@ void Assistant::resetState() {
     m_spoken = !assistantSettings::silent.read();
     m_byVoice = false;
     m_keys.clear();
-    setMouth(new Mouth);
+    setMouth(new Mouth([this](const QString &text) { return voiceFor(text); }));
     loadKeys();
     loadVoices();
     m_ready = !isWeb(m_brain);

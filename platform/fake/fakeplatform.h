@@ -18,6 +18,8 @@
 // the desktop's reduce-motion and transparency settings
 #include "platform/fake/fakeaccessibility.h"
 #include "platform/fake/faketasklists.h"
+// the recogniser and the synthesiser
+#include "platform/fake/fakespeech.h"
 
 #include <QtCore/QStringList>
 #include <map>
@@ -116,6 +118,9 @@ struct Fake {
     FakeAccessibility &accessibility;
     // the desktop's task lists
     FakeTaskLists &taskLists;
+    // the recogniser and the synthesiser
+    FakeListener &listener;
+    FakeSpeaker &speaker;
     // the island's window, screens and pointer: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }
