@@ -12,6 +12,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QDesktopServices>
 #include <QtNetwork/QNetworkAccessManager>
 
 using namespace Qt::StringLiterals;
@@ -179,6 +180,7 @@ QVariantList Assistant::brains() const {
                            {u"light"_s, light},
                            {u"dark"_s, dark},
                            {u"web"_s, isWeb(b)},
+                           {u"host"_s, isWeb(b) ? serviceBase(b).host() : QString()},
                            {u"connected"_s, hasKey(raw)},
                            {u"consent"_s, hasConsentFor(raw)}};
     }
@@ -488,6 +490,19 @@ void Assistant::forgetBrain(const QString &brainRaw) {
     });
     updateReady();
     Q_EMIT changed();
+}
+
+void Assistant::openKeyPage(const QString &brainRaw) {
+    const auto brain = brainCase(brainRaw);
+    if (!brain || !isWeb(*brain))
+        return;
+    static const std::map<Brain, QString> pages{
+        {Brain::claude, u"https://console.anthropic.com/settings/keys"_s},
+        {Brain::gpt, u"https://platform.openai.com/api-keys"_s},
+        {Brain::gemini, u"https://aistudio.google.com/apikey"_s},
+    };
+    QDesktopServices::openUrl(QUrl(pages.at(*brain)));
+    islandRequests().close();
 }
 
 // The island ------------------------------------------------------------------------------------

@@ -131,6 +131,9 @@ public:
     /// Removes a brain's key and consent; the model choice stays.
     Q_INVOKABLE void forgetBrain(const QString &brain);
     Q_INVOKABLE void deleteKey(const QString &brain) { forgetBrain(brain); }
+    /// Opens the page of the brain's service where API keys are made, and closes the island so
+    /// that the browser is not covered.
+    Q_INVOKABLE void openKeyPage(const QString &brain);
     /// A key for this brain is in the keyring (as last read).
     Q_INVOKABLE bool hasKey(const QString &brain) const;
     Q_INVOKABLE bool hasConsentFor(const QString &brain) const;
