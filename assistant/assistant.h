@@ -51,9 +51,8 @@ public:
     void resetState();
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
-    /// The assistant can listen. Until it can, "Talk to the assistant" and its hot key stay
-    /// disabled or are not grabbed; typed questions are answered.
-    static constexpr bool built = false;
+    /// The assistant can listen: "Talk to the assistant" and its hot key are offered.
+    static constexpr bool built = true;
 
     /// Listening ends when nothing was heard for this long, and a heard question is asked when
     /// the transcript stayed the same for the shorter time.

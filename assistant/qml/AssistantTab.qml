@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
 import Velmorix.Controls
-import Velmorix.Core
 import Velmorix.Assistant
 
 // The "assistant" tab: the brains on the left; on the right the conversation as bubbles with
@@ -46,7 +45,7 @@ Item {
         Column {
             objectName: "brainColumn"
             Layout.preferredWidth: 170
-            Layout.alignment: Qt.AlignTop
+            Layout.fillHeight: true
             spacing: 4
             Repeater {
                 model: Assistant.brains
@@ -148,7 +147,7 @@ Item {
                         spacing: 7
                         Repeater {
                             id: turnView
-                            model: Assistant.turns
+                            model: Assistant.turns // qmllint disable
                             delegate: Bubble {
                                 required property var model
                                 width: list.width

@@ -46,7 +46,7 @@ Item {
             radius: width / 2
             color: Qt.rgba(root.tints[1].r, root.tints[1].g, root.tints[1].b, 0.35)
             scale: root.pulse
-            Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.OutQuad } }
+            Behavior on scale { EaseOut { duration: 100 } }
         }
         Rectangle {
             anchors.fill: parent
