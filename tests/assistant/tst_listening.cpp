@@ -160,6 +160,31 @@ private Q_SLOTS:
         QCOMPARE(a.error(), u"No microphone found."_s);
         QProcess::execute(u"pactl"_s, {u"set-default-source"_s, u"vmic"_s});
     }
+
+    // Last: the microphone goes away while the assistant listens.
+    void theMicrophoneIsRemoved() {
+        Microphone mic(qgetenv("PEERS_MIC"));
+        auto &a = Assistant::instance();
+        a.toggle();
+        QCOMPARE(a.state(), State::listening);
+        QTest::qWait(300);
+        QProcess modules;
+        modules.start(u"pactl"_s, {u"list"_s, u"short"_s, u"modules"_s});
+        QVERIFY(modules.waitForFinished());
+        QString index;
+        for (const QByteArray &line : modules.readAllStandardOutput().split('\n'))
+            if (line.contains("module-pipe-source"))
+                index = QString::fromLatin1(line.split('\t').value(0));
+        QVERIFY(!index.isEmpty());
+        QCOMPARE(QProcess::execute(u"pactl"_s, {u"unload-module"_s, index}), 0);
+        // PulseAudio moves the stream to the fallback source: nothing more is heard, and the
+        // silence limit ends listening; nothing hangs and the microphone is let go.
+        QTRY_COMPARE_WITH_TIMEOUT(a.state(), State::idle, 10000);
+        QVERIFY(a.heard().isEmpty());
+        a.toggle();
+        a.reset();
+        QCOMPARE(a.state(), State::idle);
+    }
 };
 
 VELMORIX_DESKTOP_TEST_MAIN(TestListening)
