@@ -2,7 +2,7 @@
 // agent waiting, a countdown), in a window with a desktop behind it. Settings and data go to a
 // temporary folder, never to the user's own.
 //
-//   velmorix-demo [--state closed|music|timer|badge|agents|terminal|popup|popup-plain|nudge|open]
+//   velmorix-demo [--state closed|music|timer|badge|agents|terminal|terminals|popup|popup-plain|nudge|open]
 //                 [--tab TAB] [--notch] [--palette ID] [--no-glass] [--still] [--turkish] [--no-clock]
 //
 // (`make demo ARGS="--state timer"` passes the options on.) --help and a wrong option are
@@ -25,6 +25,7 @@
 #include "organiser/countdowntimer.h"
 #include "platform/fake/fakeplatform.h"
 
+#include <unistd.h>
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -48,7 +49,7 @@ namespace {
 
 /// What --state can show, in the order of the keys 0 to 8, then the open island.
 const QStringList kStates{u"closed"_s,   u"music"_s, u"timer"_s,       u"badge"_s, u"agents"_s,
-                          u"terminal"_s, u"popup"_s, u"popup-plain"_s, u"nudge"_s, u"open"_s};
+                          u"terminal"_s, u"terminals"_s, u"popup"_s, u"popup-plain"_s, u"nudge"_s, u"open"_s};
 
 struct Options {
     QString state;
@@ -172,6 +173,22 @@ public:
             AgentHub::instance().storeSession(waiting);
         } else if (name == u"terminal"_s)
             TermCenter::instance().markUnseen(u"pts/3"_s);
+        else if (name == u"terminals"_s) {
+            // The panes of the tmux server of $TMUX_TMPDIR (or /tmp), listed as the app lists them.
+            QString dir = qEnvironmentVariable("TMUX_TMPDIR");
+            platform::fake().terminals.socket = (dir.isEmpty() ? u"/tmp"_s : dir) + u"/tmux-%1/default"_s.arg(::getuid());
+            auto &terms = TermCenter::instance();
+            terms.setOn(true);
+            // The demo's clock stands still, so no pane can work for 8 seconds: the ready ones
+            // are shown as finished while the user was away.
+            auto *once = new QObject(&terms);
+            QObject::connect(&terms, &TermCenter::listed, once, [&terms, once] {
+                for (const Term &t : terms.items())
+                    if (t.state == Term::State::ready)
+                        terms.markUnseen(t.tty);
+                once->deleteLater();
+            });
+        }
         else if (name == u"popup"_s)
             island.showPopup(
                 Popup{u"hand.raised.fill"_s, u"claude wants to run a command"_s,

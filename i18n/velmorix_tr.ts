@@ -266,16 +266,16 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <translation>Asistan</translation>
         </message>
         <message>
+            <source>Remove key</source>
+            <translation>Anahtarı sil</translation>
+        </message>
+        <message>
             <source>Not connected</source>
             <translation>Bağlı değil</translation>
         </message>
         <message>
             <source>Unread mail from your mail folders</source>
             <translation>Mail klasörlerindeki okunmamışlar</translation>
-        </message>
-        <message>
-            <source>Remove key</source>
-            <translation>Anahtarı sil</translation>
         </message>
     </context>
     <context>
@@ -370,6 +370,18 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Not available yet</source>
             <translation>Henüz kullanılamıyor</translation>
+        </message>
+        <message>
+            <source>Terminals</source>
+            <translation>Terminaller</translation>
+        </message>
+        <message>
+            <source>Prompts</source>
+            <translation>Komutlar</translation>
+        </message>
+        <message>
+            <source>Sites</source>
+            <translation>Siteler</translation>
         </message>
     </context>
     <context>
@@ -856,6 +868,77 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Tabs</source>
             <translation>Sekmeler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TermCenter</name>
+        <message>
+            <source>Finished, your turn</source>
+            <translation>Bitti, sıra sende</translation>
+        </message>
+    </context>
+    <context>
+        <name>TermList</name>
+        <message>
+            <source>Find the right terminal</source>
+            <translation>Doğru terminali bul</translation>
+        </message>
+        <message>
+            <source>All your tmux panes by topic. One click brings the right one.
+When one finishes, you see which.</source>
+            <translation>Bütün tmux bölmelerin konusuyla. Tek tıkla doğru bölme gelir.
+Biri bitince hangisi olduğunu görürsün.</translation>
+        </message>
+        <message>
+            <source>Show my terminals</source>
+            <translation>Terminallerimi göster</translation>
+        </message>
+        <message>
+            <source>Terminal access is off</source>
+            <translation>Terminal izni kapalı</translation>
+        </message>
+        <message>
+            <source>The tmux server belongs to another user or does not let Velmorix in.</source>
+            <translation>tmux sunucusu başka bir kullanıcının ya da Velmorix'i içeri almıyor.</translation>
+        </message>
+        <message>
+            <source>Try again</source>
+            <translation>Yeniden dene</translation>
+        </message>
+        <message>
+            <source>No Terminal window</source>
+            <translation>Açık Terminal penceresi yok</translation>
+        </message>
+        <message>
+            <source>Velmorix sees the shells you run inside tmux. Start one with "tmux" and it shows here.</source>
+            <translation>Velmorix tmux içinde çalıştırdığın kabukları görür. "tmux" ile birini başlat, burada görünür.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TermRow</name>
+        <message>
+            <source>Brings this window to the front</source>
+            <translation>Bu pencereyi öne getirir</translation>
+        </message>
+        <message>
+            <source>minimized</source>
+            <translation>küçültülmüş</translation>
+        </message>
+        <message>
+            <source>Finished</source>
+            <translation>Bitti, bekliyor</translation>
+        </message>
+        <message>
+            <source>Working</source>
+            <translation>Çalışıyor</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>Hazır</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Açık</translation>
         </message>
     </context>
     <context>

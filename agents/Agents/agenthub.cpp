@@ -53,6 +53,18 @@ int rank(AgentSession::State state) {
 
 AgentHub::AgentHub() {
     m_part = terminalEventsAllowed() ? u"terminals"_s : u"agents"_s;
+    TermCenter::Agents agents;
+    agents.sessionForTty = [this](const QString &tty) { return sessionForTty(tty); };
+    agents.sound = [this] { return m_sound; };
+    agents.waiting = [this] {
+        QList<TermCenter::WaitingAgent> out;
+        for (const AgentSession &s : m_sessions)
+            if (s.state == AgentSession::State::waiting)
+                out << TermCenter::WaitingAgent{s.app, s.tty, s.at};
+        return out;
+    };
+    agents.showPart = [this](const QString &part) { setPart(part); };
+    TermCenter::instance().setAgents(std::move(agents));
     connect(&m_keyRetry, &platform::Timer::timeout, this, &AgentHub::start);
     reload();
 }

@@ -139,4 +139,12 @@ QString CodeLook::age(const QDateTime &at, const QDateTime &now) {
     return QCoreApplication::translate("CodeTab", "%1 days ago").arg(s / 86400);
 }
 
+QStringList CodeLook::sections() {
+    QStringList out;
+    if (terminalEventsAllowed())
+        out << QStringLiteral("terminals");
+    out << QStringLiteral("agents") << QStringLiteral("prompts") << QStringLiteral("sites");
+    return out;
+}
+
 } // namespace velmorix

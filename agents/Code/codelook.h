@@ -38,6 +38,9 @@ public:
     Q_INVOKABLE static QString agentName(const QString &agent);
     Q_INVOKABLE static QVariantList agentTints(const QString &agent);
 
+    /// The code tab's sections in their order; "terminals" only while the tracker may run.
+    Q_INVOKABLE static QStringList sections();
+
     /// A session's state as the agents page shows it: its label and colour.
     Q_INVOKABLE static QString stateLabel(int state);
     Q_INVOKABLE static QColor stateColor(int state);

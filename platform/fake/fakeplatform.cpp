@@ -102,6 +102,8 @@ void Fake::reset() {
     // the desktop's reduce-motion and transparency settings
     accessibility.reset();
     taskLists.reset();
+    // the terminal tracker's tmux socket and terminal windows
+    terminals.reset();
     listener.reset();
     speaker.reset();
 }
@@ -132,12 +134,14 @@ Fake &installFake() {
     auto &accessibility = p->set<Accessibility>(std::make_unique<FakeAccessibility>());
     // the desktop's task lists
     auto &taskLists = p->set<TaskLists>(std::make_unique<FakeTaskLists>());
+    // the terminal tracker's tmux socket and terminal windows
+    auto &terminals = p->set<Terminals>(std::make_unique<FakeTerminals>());
     // the recogniser and the synthesiser
     auto &listener = p->set<Listener>(std::make_unique<FakeListener>());
     auto &speaker = p->set<Speaker>(std::make_unique<FakeSpeaker>());
     install(std::move(p));
-    g_fake = new Fake{clock,        system,        ocr,       keys,     tray,   keyring, sounds,
-                      folderPicker, accessibility, taskLists, listener, speaker};
+    g_fake = new Fake{clock,        system,        ocr,       keys,      tray,     keyring, sounds,
+                      folderPicker, accessibility, taskLists, terminals, listener, speaker};
     // the island's window, screens and pointer
     g_fake->islandFakes = &island;
     return *g_fake;

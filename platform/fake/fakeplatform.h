@@ -18,6 +18,8 @@
 // the desktop's reduce-motion and transparency settings
 #include "platform/fake/fakeaccessibility.h"
 #include "platform/fake/faketasklists.h"
+// the terminal tracker's tmux socket and terminal windows
+#include "platform/fake/faketerminals.h"
 // the recogniser and the synthesiser
 #include "platform/fake/fakespeech.h"
 
@@ -118,6 +120,8 @@ struct Fake {
     FakeAccessibility &accessibility;
     // the desktop's task lists
     FakeTaskLists &taskLists;
+    // the terminal tracker's tmux socket and terminal windows
+    FakeTerminals &terminals;
     // the recogniser and the synthesiser
     FakeListener &listener;
     FakeSpeaker &speaker;

@@ -19,6 +19,8 @@
 #include "platform/linux/desktopaccessibility.h"
 // the desktop's task lists
 #include "platform/linux/edstasklists.h"
+// the terminal tracker's tmux socket and terminal windows
+#include "platform/linux/linuxterminals.h"
 
 namespace velmorix::platform {
 
@@ -44,6 +46,8 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<Accessibility>(std::make_unique<DesktopAccessibility>());
     // the desktop's task lists
     p->set<TaskLists>(std::make_unique<EdsTaskLists>());
+    // the terminal tracker's tmux socket and terminal windows
+    p->set<Terminals>(std::make_unique<LinuxTerminals>());
     return p;
 }
 

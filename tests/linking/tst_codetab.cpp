@@ -98,6 +98,7 @@ private Q_SLOTS:
         while (!hub.sessions().isEmpty())
             hub.forget(hub.sessions().first().id);
         hub.setError(std::nullopt);
+        hub.setPart(u"agents"_s); // the page these cases look at
         view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent c(view->engine());

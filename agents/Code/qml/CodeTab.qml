@@ -18,15 +18,16 @@ Item {
     readonly property string cardId: waiting > 0 && first ? first.id : ""
     onWaitingChanged: CodeLook.noteWaiting(waiting)
 
-    /// The sections that exist so far, in their order.
-    readonly property var sections: [{
-            "part": "agents",
-            "title": qsTr("Agents")
-        }]
+    /// The sections in their order; "terminals" only while the tracker may run.
+    readonly property var sections: Array.from(CodeLook.sections()).map(part => ({
+                "part": part,
+                "title": part === "terminals" ? qsTr("Terminals") : part === "agents" ? qsTr("Agents")
+                       : part === "prompts" ? qsTr("Prompts") : qsTr("Sites")
+            }))
 
     // One card for the oldest request; the model changes only with its id, so a new request
     // gets a new card.
-    /// The section whose page is shown: one that does not exist yet shows the agents page.
+    /// The section whose page is shown: one that is not offered shows the agents page.
     readonly property string shown: sections.some(s => s.part === AgentHub.part) ? AgentHub.part : "agents"
 
     Repeater {
@@ -95,10 +96,21 @@ Item {
             }
         }
 
-        // Until the other sections exist, every section shows the agents page.
+        TermList {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.shown === "terminals"
+        }
         AgentList {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            visible: root.shown === "agents"
+        }
+        // The prompts and sites sections have no page yet.
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.shown === "prompts" || root.shown === "sites"
         }
     }
 }

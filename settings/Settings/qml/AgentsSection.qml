@@ -3,6 +3,7 @@ import QtQuick
 import Velmorix.Agents
 import Velmorix.Controls
 import Velmorix.Settings
+import Velmorix.Terminals
 
 Section {
     title: qsTr("Coding agents")
@@ -35,8 +36,8 @@ Section {
         visible: SettingsForm.terminalsAllowed
         enabled: SettingsForm.terminalsBuilt
         label: qsTr("List terminal windows and tell me which one finished")
-        // With the tracker: on: TermCenter.on, and a flip goes to TermCenter.setOn.
-        on: false
+        on: TermCenter.on
+        onFlipped: on => TermCenter.setOn(on)
     }
     SwitchRow {
         objectName: "popOpen"

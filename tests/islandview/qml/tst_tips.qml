@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Velmorix.Agents
 import Velmorix.Core
 import Velmorix.Island
 import Velmorix.IslandView
@@ -52,11 +53,13 @@ TestCase {
             { tag: "a tab of the bar", tab: "home", control: "tab-code" },
             { tag: "the gear", tab: "home", control: "gear" },
             { tag: "Catch an error, at the right edge", tab: "code", control: "catchError" },
-            { tag: "a link card's Copy setup prompt", tab: "code", control: "copySetupPrompt" },
+            { tag: "a link card's Copy setup prompt", tab: "code", control: "copySetupPrompt", part: "agents" },
         ];
     }
 
     function test_tipsStayInsideTheIsland(data) {
+        if (data.part)
+            AgentHub.part = data.part; // the link cards are on the agents page
         Fixture.open(data.tab);
         make();
         const body = child(root, "body");

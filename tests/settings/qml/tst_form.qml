@@ -4,6 +4,7 @@ import Velmorix.Core
 import Velmorix.Agents
 import Velmorix.Assistant
 import Velmorix.Settings
+import Velmorix.Terminals
 import Velmorix.SettingsTest
 
 // The settings form clicked through as a user does: each row writes its key at once, follows
@@ -132,6 +133,18 @@ TestCase {
         toggle("followMouse");
         Prefs.followMouse = false;
         compare(part("followMouse", "toggle").checked, false);
+    }
+
+    function test_theTerminalSwitchFollowsTheTracker() {
+        if (!SettingsForm.terminalsAllowed)
+            skip("tmux is not installed");
+        compare(part("terminals", "toggle").checked, TermCenter.on);
+        const was = TermCenter.on;
+        toggle("terminals");
+        compare(TermCenter.on, !was);
+        compare(Fixture.stored("terminals"), was ? "false" : "true");
+        TermCenter.setOn(was);
+        compare(part("terminals", "toggle").checked, was);
     }
 
     function test_aStoredKeyCanBeRemoved() {
