@@ -12,6 +12,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QDesktopServices>
 #include <QtNetwork/QNetworkAccessManager>
 
 using namespace Qt::StringLiterals;
@@ -30,7 +31,11 @@ QString trimmedText(const QString &text) {
 
 } // namespace
 
-Assistant::Assistant() : m_mouth(std::make_unique<Mouth>()) {
+Assistant::Assistant() : m_mouth(std::make_unique<Mouth>([this](const QString &text) { return voiceFor(text); })) {
+    connect(&m_quiet, &platform::Timer::timeout, this, [this] {
+        if (m_quietTicket == m_ticket && m_state == State::listening)
+            askHeard();
+    });
     m_brain = storedBrain();
     m_spoken = !assistantSettings::silent.read();
     connect(m_mouth.get(), &Mouth::quiet, this, &Assistant::continueConversation);
@@ -64,6 +69,8 @@ QNetworkAccessManager &Assistant::network() {
 }
 
 void Assistant::setMouth(Mouth *mouth) {
+    if (m_mouth)
+        m_mouth->stop();
     m_mouth.reset(mouth);
     connect(m_mouth.get(), &Mouth::quiet, this, &Assistant::continueConversation);
 }
@@ -173,6 +180,7 @@ QVariantList Assistant::brains() const {
                            {u"light"_s, light},
                            {u"dark"_s, dark},
                            {u"web"_s, isWeb(b)},
+                           {u"host"_s, isWeb(b) ? serviceBase(b).host() : QString()},
                            {u"connected"_s, hasKey(raw)},
                            {u"consent"_s, hasConsentFor(raw)}};
     }
@@ -180,11 +188,65 @@ QVariantList Assistant::brains() const {
 }
 
 void Assistant::toggle() {
-    // Asking the heard text while listening comes with the recogniser that hears it.
-    if (m_state == State::idle)
-        startListening();
-    else
-        reset();
+    switch (m_state) {
+    case State::idle:
+        return startListening();
+    case State::listening:
+        return askHeard();
+    case State::thinking:
+    case State::speaking:
+        return reset();
+    }
+}
+
+void Assistant::askHeard() {
+    if (m_heard.isEmpty())
+        return reset();
+    const QString heard = m_heard;
+    ask(heard, true);
+}
+
+void Assistant::startListening() {
+    if (!m_ready)
+        return;
+    reset();
+    m_error.clear();
+    const qint64 t = m_ticket;
+    // Linux desktops ask no permission for the microphone or for recognition: what is missing
+    // shows as the ear's own failure.
+    const QString failure = m_ear.start([this, t](const QString &text, bool final) { recognized(text, final, t); },
+                                        [this, t](double value) { levelChanged(value, t); });
+    if (!failure.isEmpty()) {
+        m_error = failure;
+        Q_EMIT changed();
+        return;
+    }
+    m_state = State::listening;
+    Q_EMIT changed();
+    quietAfter(t, silenceLimit);
+}
+
+void Assistant::recognized(const QString &text, bool final, qint64 t) {
+    if (t != m_ticket || m_state != State::listening)
+        return;
+    if (!text.isEmpty() && text != m_heard) {
+        m_heard = text;
+        Q_EMIT changed();
+        quietAfter(t, pauseLimit);
+    }
+    if (final)
+        askHeard();
+}
+
+void Assistant::levelChanged(double value, qint64 t) {
+    if (t != m_ticket || m_state != State::listening)
+        return;
+    setLevel(0.6 * m_level + 0.4 * value);
+}
+
+void Assistant::quietAfter(qint64 t, std::chrono::milliseconds after) {
+    m_quietTicket = t;
+    m_quiet.start(after);
 }
 
 void Assistant::reset() {
@@ -194,6 +256,8 @@ void Assistant::reset() {
         m_job->deleteLater();
         m_job = nullptr;
     }
+    m_quiet.stop();
+    m_ear.stop();
     m_mouth->stop();
     const bool was = m_streaming || !m_heard.isEmpty() || m_level != 0 || m_state != State::idle;
     m_streaming = false;
@@ -428,6 +492,19 @@ void Assistant::forgetBrain(const QString &brainRaw) {
     Q_EMIT changed();
 }
 
+void Assistant::openKeyPage(const QString &brainRaw) {
+    const auto brain = brainCase(brainRaw);
+    if (!brain || !isWeb(*brain))
+        return;
+    static const std::map<Brain, QString> pages{
+        {Brain::claude, u"https://console.anthropic.com/settings/keys"_s},
+        {Brain::gpt, u"https://platform.openai.com/api-keys"_s},
+        {Brain::gemini, u"https://aistudio.google.com/apikey"_s},
+    };
+    QDesktopServices::openUrl(QUrl(pages.at(*brain)));
+    islandRequests().close();
+}
+
 // The island ------------------------------------------------------------------------------------
 
 void Assistant::provideToIsland() {
@@ -449,7 +526,7 @@ void Assistant::resetState() {
     m_spoken = !assistantSettings::silent.read();
     m_byVoice = false;
     m_keys.clear();
-    setMouth(new Mouth);
+    setMouth(new Mouth([this](const QString &text) { return voiceFor(text); }));
     loadKeys();
     loadVoices();
     m_ready = !isWeb(m_brain);

@@ -5,7 +5,9 @@
 
 #include "app/core/recordlist.h"
 #include "app/core/singleton.h"
+#include "platform/clock.h"
 #include "assistant/brain.h"
+#include "assistant/ear.h"
 #include "assistant/mouth.h"
 #include "assistant/speechtext.h"
 
@@ -49,9 +51,13 @@ public:
     void resetState();
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
-    /// The assistant can listen. Until it can, "Talk to the assistant" and its hot key stay
-    /// disabled or are not grabbed; typed questions are answered.
-    static constexpr bool built = false;
+    /// The assistant can listen: "Talk to the assistant" and its hot key are offered.
+    static constexpr bool built = true;
+
+    /// Listening ends when nothing was heard for this long, and a heard question is asked when
+    /// the transcript stayed the same for the shorter time.
+    static constexpr std::chrono::milliseconds silenceLimit{8000};
+    static constexpr std::chrono::milliseconds pauseLimit{1500};
 
     enum class State { idle, listening, thinking, speaking };
     Q_ENUM(State)
@@ -100,9 +106,11 @@ public:
     [[nodiscard]] int localModelPort() const { return int(assistantSettings::localModelPort.read()); }
     void setLocalModelPort(int port);
 
-    /// Starts listening. (There is no recogniser yet: nothing starts.)
-    Q_INVOKABLE void startListening() {}
-    /// Idle: starts listening; otherwise stops the assistant.
+    /// Starts listening when the chosen brain is ready; a microphone or recogniser that cannot
+    /// start shows why in `error`.
+    Q_INVOKABLE void startListening();
+    /// Idle: starts listening. Listening: asks what was heard, or stops when nothing was.
+    /// Thinking or speaking: stops.
     Q_INVOKABLE void toggle();
     /// Stops whatever runs and frees the microphone; the state becomes idle.
     Q_INVOKABLE void reset();
@@ -122,6 +130,9 @@ public:
     /// Removes a brain's key and consent; the model choice stays.
     Q_INVOKABLE void forgetBrain(const QString &brain);
     Q_INVOKABLE void deleteKey(const QString &brain) { forgetBrain(brain); }
+    /// Opens the page of the brain's service where API keys are made, and closes the island so
+    /// that the browser is not covered.
+    Q_INVOKABLE void openKeyPage(const QString &brain);
     /// A key for this brain is in the keyring (as last read).
     Q_INVOKABLE bool hasKey(const QString &brain) const;
     Q_INVOKABLE bool hasConsentFor(const QString &brain) const;
@@ -156,6 +167,10 @@ private:
     void setError(const QString &error);
     void commonEnd();
     void continueConversation();
+    void recognized(const QString &text, bool final, qint64 t);
+    void levelChanged(double value, qint64 t);
+    void quietAfter(qint64 t, std::chrono::milliseconds after);
+    void askHeard();
     void runAnswer(qint64 t, bool speakAlong, const QList<Turn> &history, const QString &model);
     void publishTurns();
     QNetworkAccessManager &network();
@@ -178,6 +193,9 @@ private:
     bool m_ready = true;
     bool m_spoken = true;
     std::unique_ptr<Mouth> m_mouth;
+    Ear m_ear;
+    platform::Timer m_quiet;
+    qint64 m_quietTicket = -1;
     QPointer<AnswerJob> m_job;
     qint64 m_ticket = 0;
     bool m_byVoice = false;

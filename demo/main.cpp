@@ -17,6 +17,7 @@
 #include "agents/Agents/agenthub.h"
 #include "agents/Terminals/termcenter.h"
 #include "app/composition.h"
+#include "assistant/assistant.h"
 #include "app/core/language.h"
 #include "app/core/palette.h"
 #include "app/core/prefs.h"
@@ -61,6 +62,7 @@ struct Options {
     bool still = false;
     bool turkish = false;
     bool clock = true;
+    QString assistant;
 };
 
 /// Reads the options with a plain application object, before any window system is reached;
@@ -86,10 +88,14 @@ std::optional<Options> readOptions(int &argc, char **argv, int &code) {
     args.addOption({u"still"_s, u"Reduce motion."_s});
     args.addOption({u"turkish"_s, u"Texts in Turkish."_s});
     args.addOption({u"no-clock"_s, u"No clock on the closed island."_s});
+    args.addOption({u"assistant"_s, u"The assistant's tab: connect (a web brain without a key), talk (a conversation "
+                                    "while listening), error (an answer that failed)."_s,
+                    u"what"_s});
     args.process(reader); // --help and unknown options end here
 
     Options o{args.value(u"state"_s),     args.value(u"tab"_s),   args.value(u"palette"_s), args.isSet(u"notch"_s),
-              !args.isSet(u"no-glass"_s), args.isSet(u"still"_s), args.isSet(u"turkish"_s), !args.isSet(u"no-clock"_s)};
+              !args.isSet(u"no-glass"_s), args.isSet(u"still"_s), args.isSet(u"turkish"_s), !args.isSet(u"no-clock"_s),
+              args.value(u"assistant"_s)};
     QString wrong;
     if (!kStates.contains(o.state))
         wrong = u"no state \"%1\"; one of: %2"_s.arg(o.state, kStates.join(u", "_s));
@@ -236,6 +242,42 @@ private:
 
 /// Canned to-dos (one due, one timed, one overdue, one without a date, two done) and notes (one
 /// archived), written as the stores' files before the stores are first used.
+/// The assistant as the user sees it while connecting, talking, or after a failure.
+void cannedAssistant(const QString &what, bool turkish) {
+    auto &a = Assistant::instance();
+    if (what == u"connect"_s) {
+        a.setBrain(Brain::claude);
+        return;
+    }
+    a.setBrain(Brain::apple);
+    assistantSettings::localModelPort.write(9); // nobody answers there
+    if (what == u"error"_s) {
+        a.ask(turkish ? u"Bugün hava nasıl?"_s : u"What's the weather like today?"_s);
+        return;
+    }
+    if (what != u"talk"_s)
+        return;
+    a.ask(turkish ? u"Bu akşam ne pişireyim?"_s : u"What should I cook tonight?"_s);
+    a.reset(); // the canned answer stands in for the model's
+    std::optional<int> index;
+    QString tail;
+    a.addTurn(turkish ? u"Fırında sebzeli makarna: kabak, biber ve domatesi zeytinyağıyla kavur, makarnayla karıştır, "
+                       "üstüne peynir serp ve 20 dakika fırınla."_s
+                     : u"A baked vegetable pasta: fry courgette, pepper and tomato in olive oil, stir in the pasta, "
+                       "top it with cheese and bake it for 20 minutes."_s,
+              a.ticket(), index, false, tail);
+    a.startListening();
+    // The user goes on talking, so the pause that would ask the question never comes.
+    const QString heard = turkish ? u"yarın için hızlı bir şey"_s : u"and something quick for tomorrow"_s;
+    auto *talking = new QTimer(&a);
+    QObject::connect(talking, &QTimer::timeout, talking, [heard, n = 0]() mutable {
+        platform::fake().listener.hear(++n % 2 ? heard : heard + u" too"_s);
+        platform::fake().listener.sound(n % 3 * 0.03);
+    });
+    talking->start(500);
+    platform::fake().listener.hear(heard);
+}
+
 void cannedOrganiser(const QDateTime &now, bool turkish) {
     const auto at = [&](int days, int hour) { return QDateTime(now.date().addDays(days), QTime(hour, 0)); };
     const auto t = [&](const char *en, const char *tr) { return QString::fromUtf8(turkish ? tr : en); };
@@ -349,6 +391,7 @@ int main(int argc, char **argv) {
     cannedOrganiser(fakes.clock.now(), options->turkish);
     cannedCalendar(fakes, options->turkish);
     cannedMail(home.path() + u"/Mail"_s, fakes.clock.now(), options->turkish);
+    cannedAssistant(options->assistant, options->turkish);
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);

@@ -246,6 +246,18 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <source>%1 isn't answering right now. Try again shortly.</source>
             <translation>%1 şu an yanıt vermiyor. Birazdan yeniden dene.</translation>
         </message>
+        <message>
+            <source>Speech recognition isn't ready.</source>
+            <translation>Konuşma tanıma hazır değil.</translation>
+        </message>
+        <message>
+            <source>No microphone found.</source>
+            <translation>Mikrofon bulunamadı.</translation>
+        </message>
+        <message>
+            <source>The microphone couldn't be opened.</source>
+            <translation>Mikrofon açılamadı.</translation>
+        </message>
     </context>
     <context>
         <name>AssistantSection</name>
@@ -267,14 +279,61 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>AssistantTab</name>
+        <message>
+            <source>On this computer, free</source>
+            <translation>Bu bilgisayarda, ücretsiz</translation>
+        </message>
+        <message>
+            <source>Listening…</source>
+            <translation>Dinliyorum…</translation>
+        </message>
+        <message>
+            <source>Ask anything</source>
+            <translation>Ne istersen sor</translation>
+        </message>
+        <message>
+            <source>Press the microphone or Ctrl+Alt+A and speak.</source>
+            <translation>Mikrofona ya da Ctrl+Alt+A'ya bas, konuş.</translation>
+        </message>
+        <message>
+            <source>or type</source>
+            <translation>ya da yaz</translation>
+        </message>
+        <message>
+            <source>Stop reading answers aloud</source>
+            <translation>Yanıtları sesli okuma</translation>
+        </message>
+        <message>
+            <source>Read answers aloud</source>
+            <translation>Yanıtları sesli oku</translation>
+        </message>
+        <message>
+            <source>Model</source>
+            <translation>Model</translation>
+        </message>
+        <message>
+            <source>Clear the talk</source>
+            <translation>Sohbeti sil</translation>
+        </message>
+    </context>
+    <context>
         <name>CalendarTab</name>
         <message>
             <source>Delete</source>
             <translation>Sil</translation>
         </message>
         <message>
+            <source>All day</source>
+            <translation>Tüm gün</translation>
+        </message>
+        <message>
             <source>Nothing on this day.</source>
             <translation>Bu güne bir şey yok.</translation>
+        </message>
+        <message>
+            <source>Show my calendar's events</source>
+            <translation>Takvim etkinliklerimi göster</translation>
         </message>
         <message>
             <source>Add a time: 6pm, tomorrow 9:30, in 5 min</source>
@@ -295,14 +354,6 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Next month</source>
             <translation>Sonraki ay</translation>
-        </message>
-        <message>
-            <source>All day</source>
-            <translation>Tüm gün</translation>
-        </message>
-        <message>
-            <source>Show my calendar's events</source>
-            <translation>Takvim etkinliklerimi göster</translation>
         </message>
     </context>
     <context>
@@ -370,6 +421,33 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Sites</source>
             <translation>Siteler</translation>
+        </message>
+    </context>
+    <context>
+        <name>Connect</name>
+        <message>
+            <source>Connect %1</source>
+            <translation>%1 bağla</translation>
+        </message>
+        <message>
+            <source>What you say or type here, and the talk so far, is sent as text to %1 (%2) to get an answer. Your voice itself never leaves this computer. Nothing is sent until you agree.</source>
+            <translation>Burada söylediğin ya da yazdığın metin ve sohbetin geçmişi, yanıt almak için %1 şirketine (%2) gönderilir. Sesin bu bilgisayardan çıkmaz. Sen kabul etmeden hiçbir şey gitmez.</translation>
+        </message>
+        <message>
+            <source>Your %1 API key</source>
+            <translation>%1 API anahtarın</translation>
+        </message>
+        <message>
+            <source>%1 bills API use to your own account; a chat subscription doesn't cover it. The key stays in this computer's keyring.</source>
+            <translation>API kullanımını %1 kendi hesabına yazar, sohbet aboneliği bunu kapsamaz. Anahtar bu bilgisayarın anahtarlığında durur.</translation>
+        </message>
+        <message>
+            <source>Agree and connect</source>
+            <translation>Kabul et ve bağla</translation>
+        </message>
+        <message>
+            <source>Get a key</source>
+            <translation>Anahtar al</translation>
         </message>
     </context>
     <context>
@@ -726,6 +804,17 @@ hiçbir şey bu bilgisayardan çıkmaz.</translation>
         <message>
             <source>%1 min</source>
             <translation>%1 dk</translation>
+        </message>
+    </context>
+    <context>
+        <name>MicButton</name>
+        <message>
+            <source>Speak</source>
+            <translation>Konuş</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Durdur</translation>
         </message>
     </context>
     <context>

@@ -106,6 +106,8 @@ void Fake::reset() {
     terminals.reset();
     notifications.reset();
     calendars.reset();
+    listener.reset();
+    speaker.reset();
 }
 
 namespace {
@@ -142,9 +144,12 @@ Fake &installFake() {
     auto &calendars = p->set<Calendars>(std::make_unique<FakeCalendars>());
     // waking from sleep
     auto &sleep = p->set<SleepWatch>(std::make_unique<FakeSleepWatch>());
+    // the recogniser and the synthesiser
+    auto &listener = p->set<Listener>(std::make_unique<FakeListener>());
+    auto &speaker = p->set<Speaker>(std::make_unique<FakeSpeaker>());
     install(std::move(p));
-    g_fake = new Fake{clock,     system,   ocr,       keys,          tray,      keyring, sounds, folderPicker,
-                      accessibility, taskLists, terminals, notifications, calendars, sleep};
+    g_fake = new Fake{clock,     system,        ocr,       keys,  tray,     keyring, sounds, folderPicker, accessibility,
+                      taskLists, terminals, notifications, calendars, sleep, listener, speaker};
     // the island's window, screens and pointer
     g_fake->islandFakes = &island;
     return *g_fake;

@@ -23,6 +23,8 @@
 #include "platform/fake/faketasklists.h"
 // the terminal tracker's tmux socket and terminal windows
 #include "platform/fake/faketerminals.h"
+// the recogniser and the synthesiser
+#include "platform/fake/fakespeech.h"
 
 #include <QtCore/QStringList>
 #include <map>
@@ -143,6 +145,9 @@ struct Fake {
     FakeCalendars &calendars;
     // waking from sleep
     FakeSleepWatch &sleep;
+    // the recogniser and the synthesiser
+    FakeListener &listener;
+    FakeSpeaker &speaker;
     // the island's window, screens and pointer: set by installFake after the platform is built
     FakeIsland *islandFakes = nullptr;
     FakeIsland &island() const { return *islandFakes; }

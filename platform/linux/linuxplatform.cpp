@@ -11,6 +11,8 @@
 #include "platform/linux/xcbglobalkeys.h"
 // the keyring of the hook key, and the agents' sounds
 #include "platform/linux/secretkeyring.h"
+#include "platform/linux/speechdspeaker.h"
+#include "platform/linux/sphinxlistener.h"
 #include "platform/linux/speechdvoices.h"
 #include "platform/linux/themesounds.h"
 // the desktop's reduce-motion and transparency settings
@@ -39,6 +41,8 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<Keyring>(std::make_unique<SecretKeyring>());
     p->set<Sounds>(std::make_unique<ThemeSounds>());
     p->set<Voices>(std::make_unique<SpeechdVoices>());
+    p->set<Speaker>(std::make_unique<SpeechdSpeaker>());
+    p->set<Listener>(std::make_unique<SphinxListener>());
     // the folder dialog for linking an agent
     p->set<FolderPicker>(std::make_unique<LinuxFolderPicker>());
     // the desktop's reduce-motion and transparency settings

@@ -83,23 +83,6 @@ ReplayServer::Reply status(int code, const QByteArray &body, const QByteArray &h
     return r;
 }
 
-/// Speech output that only records: each sentence waits until `finishAll`.
-class RecordingMouth : public Mouth {
-public:
-    void speak(const QString &sentence) override {
-        if (std::any_of(sentence.begin(), sentence.end(), [](QChar c) { return c.isLetterOrNumber(); }))
-            said << sentence;
-    }
-    [[nodiscard]] int waiting() const override { return int(said.size() - done); }
-    void stop() override { done = int(said.size()); }
-    void finishAll() {
-        done = int(said.size());
-        Q_EMIT quiet();
-    }
-    QStringList said;
-    int done = 0;
-};
-
 bool idle() { return Assistant::instance().state() == Assistant::State::idle && !Assistant::instance().streaming(); }
 
 } // namespace
@@ -294,29 +277,35 @@ private Q_SLOTS:
 
     void sentencesAreSpokenWhileTheAnswerStreams() {
         connectBrain(Brain::gemini);
-        auto *mouth = new RecordingMouth;
+        auto &speaker = fake().speaker;
+        speaker.autoFinish = false;
         auto &a = Assistant::instance();
-        a.setMouth(mouth);
         auto reply = ok({});
         reply.pieces = {streamOf(Brain::gemini, {u"One. Tw"_s}, false), streamOf(Brain::gemini, {u"o. Thr"_s}, false),
                         streamOf(Brain::gemini, {u"ee"_s})};
         reply.gapMs = 150;
         server->replies = {reply};
         a.ask(u"Count"_s);
-        QTRY_COMPARE(mouth->said, QStringList{u"One."_s});
+        QTRY_COMPARE(speaker.said, QStringList{u"One."_s});
         QCOMPARE(a.state(), Assistant::State::speaking); // still streaming
         QVERIFY(a.streaming());
         QTRY_VERIFY(!a.streaming());
-        QCOMPARE(mouth->said, (QStringList{u"One."_s, u"Two."_s, u"Three"_s}));
+        // One utterance at a time: the rest wait in the queue.
+        QCOMPARE(a.mouth().waiting(), 3);
+        QCOMPARE(speaker.said, QStringList{u"One."_s});
         QCOMPARE(a.state(), Assistant::State::speaking);
-        mouth->finishAll();
-        QCOMPARE(a.state(), Assistant::State::idle);
+        QVERIFY(speaker.finish());
+        QVERIFY(speaker.finish());
+        QCOMPARE(speaker.said, (QStringList{u"One."_s, u"Two."_s, u"Three"_s}));
+        QCOMPARE(a.state(), Assistant::State::speaking);
+        QVERIFY(speaker.finish());
+        QTRY_COMPARE(a.state(), Assistant::State::idle);
         // Silent: nothing is handed over.
         a.setSpoken(false);
         server->replies = {ok(streamOf(Brain::gemini, {u"Quiet answer. Yes."_s}))};
         a.ask(u"Again"_s);
         QTRY_VERIFY(idle());
-        QCOMPARE(mouth->said.size(), 3);
+        QCOMPARE(speaker.said.size(), 3);
     }
 
     void replyThatIsNotHttp() {

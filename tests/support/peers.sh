@@ -121,6 +121,27 @@ _peers_eds_pids() {
   done | sort -u | grep -v "^$$\$"
 }
 
+_peers_pulse() { # PulseAudio: a null sink for output and a microphone fed through $PEERS_MIC (16 kHz mono s16le)
+  export PULSE_SERVER="unix:$PEERS_DIR/pulse.sock" PEERS_MIC="$PEERS_DIR/mic.fifo"
+  HOME="$PEERS_DIR" XDG_RUNTIME_DIR="$PEERS_DIR" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --disable-shm=yes --log-target="file:$PEERS_DIR/pa.log" \
+    -L "module-native-protocol-unix socket=$PEERS_DIR/pulse.sock auth-anonymous=1" -L "module-null-sink sink_name=vsink" \
+    -L "module-pipe-source source_name=vmic file=$PEERS_MIC format=s16le rate=16000 channels=1" >"$PEERS_DIR/pa.out" 2>&1 &
+  PEERS_PIDS+=($!)
+  local i; for i in $(seq 1 200); do pactl info >/dev/null 2>&1 && break; sleep 0.02; done
+  pactl set-default-source vmic 2>/dev/null || { _peers_fail PulseAudio "$PEERS_DIR/pa.log"; return 1; }
+  pactl set-default-sink vsink
+}
+
+_peers_speechd() { # speech-dispatcher with its espeak-ng module, speaking into the private PulseAudio
+  export SPEECHD_ADDRESS="unix_socket:$PEERS_DIR/spd.sock"
+  HOME="$PEERS_DIR" XDG_RUNTIME_DIR="$PEERS_DIR" speech-dispatcher -s -t 0 -c unix_socket -S "$PEERS_DIR/spd.sock" \
+    >"$PEERS_DIR/spd.log" 2>&1 &
+  PEERS_PIDS+=($!)
+  local i; for i in $(seq 1 250); do [ -S "$PEERS_DIR/spd.sock" ] && return 0; sleep 0.02; done
+  _peers_fail speech-dispatcher "$PEERS_DIR/spd.log"
+}
+
 start_peers() {
   local want=("$@"); [ ${#want[@]} -eq 0 ] && want=(x wm bus)
   export NO_AT_BRIDGE=1 GTK_A11Y=none

@@ -1,0 +1,74 @@
+#include "assistant/ear.h"
+
+#include "app/core/language.h"
+#include "platform/speech.h"
+
+#include <QtCore/QCoreApplication>
+#include <algorithm>
+
+namespace velmorix {
+
+namespace {
+
+bool haveListener() { return platform::current().has<platform::Listener>(); }
+
+QString failureText(platform::Listener::Failure failure) {
+    using F = platform::Listener::Failure;
+    switch (failure) {
+    case F::notReady:
+        return QCoreApplication::translate("Assistant", "Speech recognition isn't ready.");
+    case F::noMicrophone:
+        return QCoreApplication::translate("Assistant", "No microphone found.");
+    case F::cannotOpen:
+        return QCoreApplication::translate("Assistant", "The microphone couldn't be opened.");
+    }
+    return {};
+}
+
+} // namespace
+
+Ear::Ear() {
+    if (!haveListener())
+        return;
+    auto &listener = platform::listener();
+    connect(&listener, &platform::Listener::heard, this, [this](int session, const QString &text, bool final) {
+        if (session != m_session || !m_running)
+            return;
+        if (m_text)
+            m_text(text, final);
+    });
+    connect(&listener, &platform::Listener::loudness, this, [this](int session, double rms) {
+        if (session == m_session && m_running && m_level)
+            m_level(levelOf(rms));
+    });
+}
+
+Ear::~Ear() { stop(); }
+
+double Ear::levelOf(double rms) { return std::clamp(rms * 12, 0.0, 1.0); }
+
+QString Ear::start(Text text, Level level) {
+    stop();
+    if (!haveListener())
+        return failureText(platform::Listener::Failure::notReady);
+    ++m_session;
+    const auto failure = platform::listener().start(prefersTurkish() ? QStringLiteral("tr") : QStringLiteral("en"),
+                                                    m_session);
+    if (failure)
+        return failureText(*failure);
+    m_text = std::move(text);
+    m_level = std::move(level);
+    m_running = true;
+    return {};
+}
+
+void Ear::stop() {
+    const bool was = m_running;
+    m_running = false;
+    m_text = {};
+    m_level = {};
+    if (was && haveListener())
+        platform::listener().stop();
+}
+
+} // namespace velmorix

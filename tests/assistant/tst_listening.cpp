@@ -1,0 +1,191 @@
+// A spoken question, end to end: espeak-ng's voice played into a private PulseAudio's
+// microphone is heard by PocketSphinx, asked of a loopback local model server, and its answer
+// is read aloud by speech-dispatcher; then the voice conversation goes on listening.
+#include "app/core/json.h"
+#include "app/core/resets.h"
+#include "assistant/assistant.h"
+#include "platform/linux/speechdspeaker.h"
+#include "platform/linux/sphinxlistener.h"
+#include "replayserver.h"
+#include "testmain.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+#include <atomic>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+using namespace velmorix;
+using namespace Qt::StringLiterals;
+using State = Assistant::State;
+
+namespace {
+
+/// 16 kHz mono samples of `text` as espeak-ng says it.
+QByteArray spoken(const QString &text, const QString &dir) {
+    const QString wav = dir + u"/q.wav"_s, raw = dir + u"/q.raw"_s;
+    if (QProcess::execute(u"espeak-ng"_s, {u"-v"_s, u"en-us"_s, u"-s"_s, u"140"_s, u"-w"_s, wav, text}) != 0)
+        return {};
+    if (QProcess::execute(u"sox"_s, {wav, u"-t"_s, u"raw"_s, u"-r"_s, u"16000"_s, u"-c"_s, u"1"_s, u"-b"_s, u"16"_s,
+                                     u"-e"_s, u"signed-integer"_s, raw}) != 0)
+        return {};
+    QFile f(raw);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Plays into the microphone's pipe in real time: what is queued, else silence, as a
+/// microphone never stops giving samples.
+class Microphone {
+public:
+    explicit Microphone(const QByteArray &path) {
+        m_fd = ::open(path.constData(), O_WRONLY);
+        m_thread = std::thread([this] {
+            const QByteArray quiet(3200, '\0'); // 100 ms
+            while (!m_stop) {
+                QByteArray chunk;
+                {
+                    std::lock_guard lock(m_mutex);
+                    chunk = m_queue.left(3200);
+                    m_queue.remove(0, chunk.size());
+                }
+                if (chunk.size() < 3200)
+                    chunk += quiet.left(3200 - chunk.size());
+                if (::write(m_fd, chunk.constData(), size_t(chunk.size())) < 0)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~Microphone() {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_fd);
+    }
+    [[nodiscard]] bool open() const { return m_fd >= 0; }
+    void play(const QByteArray &samples) {
+        std::lock_guard lock(m_mutex);
+        m_queue += samples;
+    }
+
+private:
+    int m_fd = -1;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    QByteArray m_queue;
+    std::thread m_thread;
+};
+
+test::ReplayServer::Reply answer(const QString &text) {
+    test::ReplayServer::Reply r;
+    const json line = {{"choices", json::array({{{"delta", {{"content", text.toStdString()}}}}})}};
+    r.pieces = {"data: " + QByteArray::fromStdString(line.dump()) + "\n\n", "data: [DONE]\n\n"};
+    return r;
+}
+
+} // namespace
+
+class TestListening : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<test::ReplayServer> server;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(qEnvironmentVariableIsSet("PEERS_MIC"));
+        QFile grammar(dir.filePath(u"cmd.gram"_s));
+        QVERIFY(grammar.open(QIODevice::WriteOnly));
+        grammar.write("#JSGF V1.0; grammar cmd; public <cmd> = (open | close | start | stop) the "
+                      "(calendar | timer | music | notes);\n");
+        grammar.close();
+        qputenv("VELMORIX_SPEECH_GRAMMAR", grammar.fileName().toLocal8Bit());
+        auto &fakes = platform::installFake();
+        Q_UNUSED(fakes);
+        platform::current().set<platform::Clock>(std::make_unique<platform::SystemClock>());
+        platform::current().set<platform::Listener>(std::make_unique<platform::SphinxListener>());
+        platform::current().set<platform::Speaker>(std::make_unique<platform::SpeechdSpeaker>());
+        openSettingsFile()->clear();
+        resetShared();
+        server = std::make_unique<test::ReplayServer>();
+        assistantSettings::localModelPort.write(server->port());
+        assistantSettings::localModel.write(u"m"_s);
+        Assistant::instance().resetState();
+    }
+
+    void spokenQuestionIsAskedAndAnswerSpoken() {
+        const QByteArray question = spoken(u"open the calendar"_s, dir.path());
+        QVERIFY(question.size() > 16000);
+        Microphone mic(qgetenv("PEERS_MIC"));
+        QVERIFY(mic.open());
+        server->replies = {answer(u"The calendar is open. Anything else?"_s)};
+        auto &a = Assistant::instance();
+        QSignalSpy ended(&platform::speaker(), &platform::Speaker::ended);
+        a.toggle();
+        QCOMPARE(a.error(), QString());
+        QCOMPARE(a.state(), State::listening);
+        mic.play(question);
+        QTRY_VERIFY_WITH_TIMEOUT(a.level() > 0.05, 5000); // the voice is loud enough to see
+        QTRY_VERIFY_WITH_TIMEOUT(!a.heard().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.state() != State::listening, 10000); // 1.5 s after the last word
+        QVERIFY(!a.turns().isEmpty());
+        QCOMPARE(a.turns().first().text, u"open the calendar"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(a.state(), State::speaking, 10000);
+        // Both sentences are spoken, then the conversation goes on.
+        QTRY_COMPARE_WITH_TIMEOUT(a.state(), State::listening, 30000);
+        QCOMPARE(ended.size(), 2);
+        QCOMPARE(a.turns().size(), 2);
+        a.toggle(); // nothing heard yet: stops, and the microphone is freed
+        QCOMPARE(a.state(), State::idle);
+    }
+
+    void silenceEndsListening() {
+        Microphone mic(qgetenv("PEERS_MIC"));
+        auto &a = Assistant::instance();
+        a.toggle();
+        QCOMPARE(a.state(), State::listening);
+        QTest::qWait(7000);
+        QCOMPARE(a.state(), State::listening);
+        QTRY_COMPARE_WITH_TIMEOUT(a.state(), State::idle, 3000);
+        QVERIFY(a.heard().isEmpty());
+    }
+
+    void aMonitorIsNoMicrophone() {
+        QProcess::execute(u"pactl"_s, {u"set-default-source"_s, u"vsink.monitor"_s});
+        auto &a = Assistant::instance();
+        a.toggle();
+        QCOMPARE(a.state(), State::idle);
+        QCOMPARE(a.error(), u"No microphone found."_s);
+        QProcess::execute(u"pactl"_s, {u"set-default-source"_s, u"vmic"_s});
+    }
+
+    // Last: the microphone goes away while the assistant listens.
+    void theMicrophoneIsRemoved() {
+        Microphone mic(qgetenv("PEERS_MIC"));
+        auto &a = Assistant::instance();
+        a.toggle();
+        QCOMPARE(a.state(), State::listening);
+        QTest::qWait(300);
+        QProcess modules;
+        modules.start(u"pactl"_s, {u"list"_s, u"short"_s, u"modules"_s});
+        QVERIFY(modules.waitForFinished());
+        QString index;
+        for (const QByteArray &line : modules.readAllStandardOutput().split('\n'))
+            if (line.contains("module-pipe-source"))
+                index = QString::fromLatin1(line.split('\t').value(0));
+        QVERIFY(!index.isEmpty());
+        QCOMPARE(QProcess::execute(u"pactl"_s, {u"unload-module"_s, index}), 0);
+        // PulseAudio moves the stream to the fallback source: nothing more is heard, and the
+        // silence limit ends listening; nothing hangs and the microphone is let go.
+        QTRY_COMPARE_WITH_TIMEOUT(a.state(), State::idle, 10000);
+        QVERIFY(a.heard().isEmpty());
+        a.toggle();
+        a.reset();
+        QCOMPARE(a.state(), State::idle);
+    }
+};
+
+VELMORIX_DESKTOP_TEST_MAIN(TestListening)
+#include "tst_listening.moc"
