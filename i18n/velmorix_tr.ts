@@ -632,6 +632,37 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>PromptStore</name>
+        <message>
+            <source>I got this error. Find the cause first, then make the smallest fix and run it to check.</source>
+            <translation>Bu hatayı aldım. Önce nedenini bul, sonra en küçük düzeltmeyi yap ve çalıştırıp kontrol et.</translation>
+        </message>
+        <message>
+            <source>Find the cause of this bug before changing anything. Then make the smallest fix and run it to check.</source>
+            <translation>Bir şeyi değiştirmeden önce bu hatanın nedenini bul. Sonra en küçük düzeltmeyi yap ve çalıştırıp kontrol et.</translation>
+        </message>
+        <message>
+            <source>Plan this first. List the files you will touch and wait for my OK.</source>
+            <translation>Önce planla. Dokunacağın dosyaları yaz ve onayımı bekle.</translation>
+        </message>
+        <message>
+            <source>Explain what you just did in plain words, as if I don't code.</source>
+            <translation>Az önce ne yaptığını, kod bilmeyen birine anlatır gibi açıkla.</translation>
+        </message>
+        <message>
+            <source>Check the last change for security holes, leaked keys and cases that break it.</source>
+            <translation>Son değişikliği güvenlik açığı, sızan anahtar ve bozulan durumlar için incele.</translation>
+        </message>
+        <message>
+            <source>Save the current state as a git commit with a clear message.</source>
+            <translation>Şu anki hali anlaşılır bir mesajla git'e kaydet.</translation>
+        </message>
+        <message>
+            <source>Prompt copied</source>
+            <translation>İstem kopyalandı</translation>
+        </message>
+    </context>
+    <context>
         <name>ScreenshotsSection</name>
         <message>
             <source>Screenshots</source>
@@ -706,6 +737,17 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Close</source>
             <translation>Kapat</translation>
+        </message>
+    </context>
+    <context>
+        <name>SiteWatch</name>
+        <message>
+            <source>Address copied</source>
+            <translation>Adres kopyalandı</translation>
+        </message>
+        <message>
+            <source>The site went down</source>
+            <translation>Site kapandı</translation>
         </message>
     </context>
     <context>

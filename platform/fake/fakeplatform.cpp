@@ -104,6 +104,8 @@ void Fake::reset() {
     taskLists.reset();
     // the terminal tracker's tmux socket and terminal windows
     terminals.reset();
+    // opening a local site in the browser
+    fakeUrlOpener().reset();
 }
 
 namespace {
@@ -134,6 +136,8 @@ Fake &installFake() {
     auto &taskLists = p->set<TaskLists>(std::make_unique<FakeTaskLists>());
     // the terminal tracker's tmux socket and terminal windows
     auto &terminals = p->set<Terminals>(std::make_unique<FakeTerminals>());
+    // opening a local site in the browser
+    p->set<UrlOpener>(std::make_unique<FakeUrlOpener>());
     install(std::move(p));
     g_fake = new Fake{clock, system, ocr, keys, tray, keyring, sounds, folderPicker, accessibility, taskLists, terminals};
     // the island's window, screens and pointer

@@ -20,6 +20,8 @@
 #include "platform/fake/faketasklists.h"
 // the terminal tracker's tmux socket and terminal windows
 #include "platform/fake/faketerminals.h"
+// opening a local site in the browser
+#include "platform/fake/fakeurlopener.h"
 
 #include <QtCore/QStringList>
 #include <map>

@@ -19,6 +19,8 @@
 #include "platform/linux/edstasklists.h"
 // the terminal tracker's tmux socket and terminal windows
 #include "platform/linux/linuxterminals.h"
+// opening a local site in the browser
+#include "platform/linux/desktopurlopener.h"
 
 namespace velmorix::platform {
 
@@ -44,6 +46,8 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<TaskLists>(std::make_unique<EdsTaskLists>());
     // the terminal tracker's tmux socket and terminal windows
     p->set<Terminals>(std::make_unique<LinuxTerminals>());
+    // opening a local site in the browser
+    p->set<UrlOpener>(std::make_unique<DesktopUrlOpener>());
     return p;
 }
 
