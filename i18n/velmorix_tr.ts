@@ -632,6 +632,48 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>PromptPane</name>
+        <message>
+            <source>New prompt</source>
+            <translation>Yeni istem</translation>
+        </message>
+        <message>
+            <source>No prompts yet</source>
+            <translation>Henüz istem yok</translation>
+        </message>
+        <message>
+            <source>Keep what you type to the agent again and again.</source>
+            <translation>Ajana tekrar tekrar yazdıklarını burada sakla.</translation>
+        </message>
+        <message>
+            <source>Speak the prompt</source>
+            <translation>İstemi söyle</translation>
+        </message>
+        <message>
+            <source>Not available yet</source>
+            <translation>Henüz kullanılamıyor</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Sil</translation>
+        </message>
+        <message>
+            <source>Copy</source>
+            <translation>Kopyala</translation>
+        </message>
+    </context>
+    <context>
+        <name>PromptRow</name>
+        <message>
+            <source>Empty</source>
+            <translation>Boş</translation>
+        </message>
+        <message>
+            <source>Copy</source>
+            <translation>Kopyala</translation>
+        </message>
+    </context>
+    <context>
         <name>PromptStore</name>
         <message>
             <source>I got this error. Find the cause first, then make the smallest fix and run it to check.</source>
@@ -737,6 +779,56 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>Close</source>
             <translation>Kapat</translation>
+        </message>
+    </context>
+    <context>
+        <name>SiteList</name>
+        <message>
+            <source>No local site is running</source>
+            <translation>Çalışan yerel site yok</translation>
+        </message>
+        <message>
+            <source>Run your project, it shows up here by itself.</source>
+            <translation>Projeni çalıştır, burada kendiliğinden görünür.</translation>
+        </message>
+        <message>
+            <source>Type a number, like 4000</source>
+            <translation>4000 gibi bir sayı yaz</translation>
+        </message>
+        <message>
+            <source>Watch another port, like 4000</source>
+            <translation>Başka bir portu izle, 4000 gibi</translation>
+        </message>
+    </context>
+    <context>
+        <name>SiteRow</name>
+        <message>
+            <source>Down</source>
+            <translation>Kapandı</translation>
+        </message>
+        <message>
+            <source>Error %1</source>
+            <translation>Hata %1</translation>
+        </message>
+        <message>
+            <source>Running</source>
+            <translation>Çalışıyor</translation>
+        </message>
+        <message>
+            <source>Stop watching</source>
+            <translation>İzlemeyi bırak</translation>
+        </message>
+        <message>
+            <source>Tell me if it goes down</source>
+            <translation>Kapanırsa haber ver</translation>
+        </message>
+        <message>
+            <source>Copy address</source>
+            <translation>Adresi kopyala</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Aç</translation>
         </message>
     </context>
     <context>

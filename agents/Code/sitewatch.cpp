@@ -191,8 +191,8 @@ private:
         if (!m_reply)
             return;
         m_reply->disconnect(this);
-        if (!m_reply->isFinished())
-            m_reply->abort();
+        // Deleting the reply ends its transfer (aborting one that carries an error status
+        // reports a second error).
         m_reply->deleteLater();
         m_reply = nullptr;
     }
