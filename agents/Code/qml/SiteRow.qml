@@ -13,7 +13,7 @@ Rectangle {
     property bool listed
     property string siteTitle: ""
     property int siteStatus: 0
-    readonly property bool watched: SiteWatch.watched.indexOf(port) >= 0
+    readonly property bool watched: Array.from(SiteWatch.watched).indexOf(port) >= 0
     readonly property string address: "localhost:" + port
 
     height: 48
