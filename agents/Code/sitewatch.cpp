@@ -2,13 +2,12 @@
 
 #include "agents/Agents/copytoast.h"
 #include "agents/Code/codelook.h"
+#include "agents/Code/pagetitle.h"
 #include "island/Requests/islandrequests.h"
 #include "platform/urlopener.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QRegularExpression>
-#include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkProxy>
@@ -52,12 +51,6 @@ QStringList portTexts(const QList<int> &ports) {
     for (int p : ports)
         out << QString::number(p);
     return out;
-}
-
-bool droppedFromTitle(char32_t u) {
-    // Controls (white space is folded before), and the marks that turn the text's direction.
-    return u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0x200e || u == 0x200f || (u >= 0x202a && u <= 0x202e) ||
-           (u >= 0x2066 && u <= 0x2069) || u == 0x061c;
 }
 
 /// One attempt on one address: true when it was accepted within the limit.
@@ -225,38 +218,6 @@ private:
 
 const QList<int> SiteWatch::knownPorts = {1313, 3000, 3001, 3002, 3003, 3333, 4000, 4173, 4200, 4321, 5000, 5001, 5173,
                                           5174, 5175, 5500, 6006, 7000, 8000, 8001, 8080, 8081, 8787, 8888, 9000, 19006};
-
-QString pageTitle(const QString &html) {
-    static const QRegularExpression open(u"<title[^>]*>"_s, QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = open.match(html);
-    if (!m.hasMatch())
-        return QString();
-    const qsizetype from = m.capturedEnd();
-    const qsizetype to = html.indexOf(u"</title>"_s, from, Qt::CaseInsensitive);
-    if (to < 0)
-        return QString();
-    QString t = html.mid(from, to - from);
-    t.replace(u"&lt;"_s, u"<"_s)
-        .replace(u"&gt;"_s, u">"_s)
-        .replace(u"&quot;"_s, u"\""_s)
-        .replace(u"&#39;"_s, u"'"_s)
-        .replace(u"&#x27;"_s, u"'"_s)
-        .replace(u"&amp;"_s, u"&"_s);
-    t = t.simplified();
-    QString kept;
-    kept.reserve(t.size());
-    for (char32_t u : t.toUcs4())
-        if (!droppedFromTitle(u))
-            kept += QString::fromUcs4(&u, 1);
-    // At most 120 characters as the user sees them (a letter with its marks is one).
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, kept);
-    int count = 0;
-    while (graphemes.toNextBoundary() >= 0) {
-        if (++count == 120)
-            return kept.left(graphemes.position());
-    }
-    return kept;
-}
 
 SiteWatch::SiteWatch() : m_up([](const Site &s) { return QString::number(s.port); }) {
     m_timer.setObjectName(u"site rounds"_s);

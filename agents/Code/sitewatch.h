@@ -4,6 +4,7 @@
 // their page titles while the sites page is shown, and announces a watched server that stops
 // answering.
 
+#include "agents/Code/pagetitle.h"
 #include "app/core/recordlist.h"
 #include "app/core/setting.h"
 #include "app/core/singleton.h"
@@ -47,10 +48,6 @@ public:
     int status = 0;
     bool operator==(const Site &) const = default;
 };
-
-/// The title of an HTML page: the text of its first title element, a few entities read, white
-/// space folded, control and direction-changing characters dropped, at most 120 characters.
-[[nodiscard]] QString pageTitle(const QString &html);
 
 class SiteWatch : public QObject {
     Q_OBJECT

@@ -162,6 +162,7 @@ private Q_SLOTS:
         QTest::newRow("no closing tag") << u"<title>Vite App"_s << QString();
         QTest::newRow("first title only") << u"<title>One</title><title>Two</title>"_s << u"One"_s;
         QTest::newRow("controls and direction marks dropped") << u"<title>a\u0001b\u202Ec\u2066d</title>"_s << u"abcd"_s;
+        QTest::newRow("a control between spaces") << u"<title>a \u0001 b\u0085c</title>"_s << u"a b c"_s;
         QTest::newRow("120 characters") << u"<title>"_s + QString(300, u'x') + u"</title>"_s << QString(120, u'x');
         QTest::newRow("120 emoji, none cut in half") << u"<title>"_s + QString(u"💡"_s).repeated(130) + u"</title>"_s
                                                      << QString(u"💡"_s).repeated(120);
