@@ -70,6 +70,7 @@ void knockOnce(const QHostAddress &address, int port, QObject *context, std::fun
     QObject::connect(socket, &QTcpSocket::connected, socket, [answer] { answer(true); });
     QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [answer] { answer(false); });
     limit->setSingleShot(true);
+    limit->setTimerType(Qt::PreciseTimer);
     QObject::connect(limit, &QTimer::timeout, socket, [answer] { answer(false); });
     limit->start(knockLimit);
     socket->connectToHost(address, quint16(port));
@@ -82,6 +83,9 @@ public:
         : m_session(session), m_port(port), m_address(address), m_done(std::move(done)) {
         m_headersLimit.setSingleShot(true);
         m_bodyLimit.setSingleShot(true);
+        // The limits are promises about time: no coarse timer's early firing.
+        m_headersLimit.setTimerType(Qt::PreciseTimer);
+        m_bodyLimit.setTimerType(Qt::PreciseTimer);
         connect(&m_headersLimit, &QTimer::timeout, this, [this] { give(Site{m_port, {}, 0}); });
         connect(&m_bodyLimit, &QTimer::timeout, this, [this] { giveBody(); });
     }
@@ -102,7 +106,6 @@ public:
         request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-        request.setTransferTimeout(int(requestLimit.count()));
         m_buffer.clear();
         m_status = 0;
         m_reply = m_session.get(request);
