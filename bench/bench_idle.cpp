@@ -11,6 +11,7 @@
 #include <QtCore/QSettings>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
+#include <QtNetwork/QTcpServer>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -372,6 +373,36 @@ int main(int argc, char **argv) {
         const Round &r = rounds[i];
         ok &= r.ran && r.ours.impossible.isEmpty() && r.bare.impossible.isEmpty() && r.ours.wakeups <= 1.5 &&
               r.ours.cpuPercent < 0.3;
+    }
+    // A watched local site, with the code tab closed: the watcher knocks on it every 15 seconds
+    // and should add nothing beyond those knocks. The server here is only listened on: the kernel
+    // accepts the knocks without this process waking.
+    if (rounds[0].ran) {
+        QTcpServer site;
+        if (!site.listen(QHostAddress::LocalHost)) {
+            std::printf("idle with a watched port: could not listen on 127.0.0.1\n");
+            ok = false;
+        } else {
+            {
+                QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorix"),
+                                   QStringLiteral("Velmorix"));
+                settings.setValue(QStringLiteral("siteWatch"), QStringList{QString::number(site.serverPort())});
+            }
+            std::printf("idle with port %d watched:\n", int(site.serverPort()));
+            const Round watched = measure(backends[0], appPath, seconds);
+            {
+                QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorix"),
+                                   QStringLiteral("Velmorix"));
+                settings.remove(QStringLiteral("siteWatch"));
+            }
+            // A knock every 15 seconds: a few wake-ups each (the timer, the connection, its
+            // answer and the time limit's end), well under one a second on average.
+            const double extra = watched.ran ? watched.ours.wakeups - rounds[0].ours.wakeups : 0;
+            const bool watchOk = watched.ran && watched.ours.impossible.isEmpty() && extra <= 0.5;
+            std::printf("idle wake-ups with a watched port: %.2f/s against %.2f/s without, %+.2f/s (budget +0.50/s) %s\n",
+                        watched.ours.wakeups, rounds[0].ours.wakeups, extra, watchOk ? "ok" : "OVER");
+            ok &= watchOk;
+        }
     }
     // Memory against the bare window on the same backend is the budget; against the other
     // backend's it is shown for comparison.

@@ -75,7 +75,7 @@ set(VELMORIX_TEST_SUPPORT ${CMAKE_SOURCE_DIR}/tests/support)
 # One test executable; CTest runs it with a HOME and XDG folders of its own (tests/support/isolated).
 # PEERS runs it under the private Xvfb, window manager and buses of tests/support/peers.sh.
 function(velmorix_add_test)
-  cmake_parse_arguments(T "PEERS" "NAME;TIMEOUT;LOCK" "SOURCES;LINKS;PLUGINS;LABELS;ARGS;ENV" ${ARGN})
+  cmake_parse_arguments(T "PEERS" "NAME;TIMEOUT;LOCK;WRAP" "SOURCES;LINKS;PLUGINS;LABELS;ARGS;ENV" ${ARGN})
   string(REPLACE "." "_" exe "test_${T_NAME}")
   qt_add_executable(${exe} ${T_SOURCES})
   target_include_directories(${exe} PRIVATE ${VELMORIX_TEST_SUPPORT} ${CMAKE_SOURCE_DIR})
@@ -90,6 +90,10 @@ function(velmorix_add_test)
   set(wrap "")
   if(T_PEERS)
     set(wrap ${VELMORIX_TEST_SUPPORT}/with-peers)
+  endif()
+  # WRAP names a runner of tests/support the test starts under (own-network).
+  if(T_WRAP)
+    list(APPEND wrap ${VELMORIX_TEST_SUPPORT}/${T_WRAP})
   endif()
   add_test(NAME ${T_NAME} COMMAND ${VELMORIX_TEST_SUPPORT}/isolated ${CMAKE_BINARY_DIR}/testhome/${T_NAME}
     ${wrap} $<TARGET_FILE:${exe}> ${T_ARGS})

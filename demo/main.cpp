@@ -63,6 +63,8 @@ struct Options {
     bool turkish = false;
     bool clock = true;
     QString assistant;
+    /// The code tab's section: terminals, agents, prompts or sites.
+    QString section;
 };
 
 /// Reads the options with a plain application object, before any window system is reached;
@@ -91,11 +93,12 @@ std::optional<Options> readOptions(int &argc, char **argv, int &code) {
     args.addOption({u"assistant"_s, u"The assistant's tab: connect (a web brain without a key), talk (a conversation "
                                     "while listening), error (an answer that failed)."_s,
                     u"what"_s});
+    args.addOption({u"section"_s, u"The code tab's section: terminals, agents, prompts, sites."_s, u"section"_s});
     args.process(reader); // --help and unknown options end here
 
     Options o{args.value(u"state"_s),     args.value(u"tab"_s),   args.value(u"palette"_s), args.isSet(u"notch"_s),
               !args.isSet(u"no-glass"_s), args.isSet(u"still"_s), args.isSet(u"turkish"_s), !args.isSet(u"no-clock"_s),
-              args.value(u"assistant"_s)};
+              args.value(u"assistant"_s), args.value(u"section"_s)};
     QString wrong;
     if (!kStates.contains(o.state))
         wrong = u"no state \"%1\"; one of: %2"_s.arg(o.state, kStates.join(u", "_s));
@@ -419,6 +422,8 @@ int main(int argc, char **argv) {
     demo.setNotch(options->notch);
     if (const auto t = fromRaw<Tab>(options->tab))
         island.setTab(*t);
+    if (!options->section.isEmpty())
+        AgentHub::instance().setPart(options->section);
     const QString &state = options->state;
     demo.state(state == u"open"_s ? u"music"_s : state);
     if (state == u"open"_s)

@@ -905,6 +905,79 @@ hiçbir şey bu bilgisayardan çıkmaz.</translation>
         </message>
     </context>
     <context>
+        <name>PromptPane</name>
+        <message>
+            <source>New prompt</source>
+            <translation>Yeni istem</translation>
+        </message>
+        <message>
+            <source>No prompts yet</source>
+            <translation>Henüz istem yok</translation>
+        </message>
+        <message>
+            <source>Keep what you type to the agent again and again.</source>
+            <translation>Ajana tekrar tekrar yazdıklarını burada sakla.</translation>
+        </message>
+        <message>
+            <source>Speak the prompt</source>
+            <translation>İstemi söyle</translation>
+        </message>
+        <message>
+            <source>Not available yet</source>
+            <translation>Henüz kullanılamıyor</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Sil</translation>
+        </message>
+        <message>
+            <source>Copy</source>
+            <translation>Kopyala</translation>
+        </message>
+    </context>
+    <context>
+        <name>PromptRow</name>
+        <message>
+            <source>Empty</source>
+            <translation>Boş</translation>
+        </message>
+        <message>
+            <source>Copy</source>
+            <translation>Kopyala</translation>
+        </message>
+    </context>
+    <context>
+        <name>PromptStore</name>
+        <message>
+            <source>I got this error. Find the cause first, then make the smallest fix and run it to check.</source>
+            <translation>Bu hatayı aldım. Önce nedenini bul, sonra en küçük düzeltmeyi yap ve çalıştırıp kontrol et.</translation>
+        </message>
+        <message>
+            <source>Find the cause of this bug before changing anything. Then make the smallest fix and run it to check.</source>
+            <translation>Bir şeyi değiştirmeden önce bu hatanın nedenini bul. Sonra en küçük düzeltmeyi yap ve çalıştırıp kontrol et.</translation>
+        </message>
+        <message>
+            <source>Plan this first. List the files you will touch and wait for my OK.</source>
+            <translation>Önce planla. Dokunacağın dosyaları yaz ve onayımı bekle.</translation>
+        </message>
+        <message>
+            <source>Explain what you just did in plain words, as if I don't code.</source>
+            <translation>Az önce ne yaptığını, kod bilmeyen birine anlatır gibi açıkla.</translation>
+        </message>
+        <message>
+            <source>Check the last change for security holes, leaked keys and cases that break it.</source>
+            <translation>Son değişikliği güvenlik açığı, sızan anahtar ve bozulan durumlar için incele.</translation>
+        </message>
+        <message>
+            <source>Save the current state as a git commit with a clear message.</source>
+            <translation>Şu anki hali anlaşılır bir mesajla git'e kaydet.</translation>
+        </message>
+        <message>
+            <source>Prompt copied</source>
+            <translation>İstem kopyalandı</translation>
+        </message>
+    </context>
+    <context>
         <name>ScreenshotsSection</name>
         <message>
             <source>Screenshots</source>
@@ -979,6 +1052,67 @@ hiçbir şey bu bilgisayardan çıkmaz.</translation>
         <message>
             <source>Close</source>
             <translation>Kapat</translation>
+        </message>
+    </context>
+    <context>
+        <name>SiteList</name>
+        <message>
+            <source>No local site is running</source>
+            <translation>Çalışan yerel site yok</translation>
+        </message>
+        <message>
+            <source>Run your project, it shows up here by itself.</source>
+            <translation>Projeni çalıştır, burada kendiliğinden görünür.</translation>
+        </message>
+        <message>
+            <source>Type a number, like 4000</source>
+            <translation>4000 gibi bir sayı yaz</translation>
+        </message>
+        <message>
+            <source>Watch another port, like 4000</source>
+            <translation>Başka bir portu izle, 4000 gibi</translation>
+        </message>
+    </context>
+    <context>
+        <name>SiteRow</name>
+        <message>
+            <source>Down</source>
+            <translation>Kapandı</translation>
+        </message>
+        <message>
+            <source>Error %1</source>
+            <translation>Hata %1</translation>
+        </message>
+        <message>
+            <source>Running</source>
+            <translation>Çalışıyor</translation>
+        </message>
+        <message>
+            <source>Stop watching</source>
+            <translation>İzlemeyi bırak</translation>
+        </message>
+        <message>
+            <source>Tell me if it goes down</source>
+            <translation>Kapanırsa haber ver</translation>
+        </message>
+        <message>
+            <source>Copy address</source>
+            <translation>Adresi kopyala</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Aç</translation>
+        </message>
+    </context>
+    <context>
+        <name>SiteWatch</name>
+        <message>
+            <source>Address copied</source>
+            <translation>Adres kopyalandı</translation>
+        </message>
+        <message>
+            <source>The site went down</source>
+            <translation>Site kapandı</translation>
         </message>
     </context>
     <context>

@@ -108,6 +108,8 @@ void Fake::reset() {
     calendars.reset();
     listener.reset();
     speaker.reset();
+    // opening a local site in the browser
+    fakeUrlOpener().reset();
 }
 
 namespace {
@@ -147,6 +149,8 @@ Fake &installFake() {
     // the recogniser and the synthesiser
     auto &listener = p->set<Listener>(std::make_unique<FakeListener>());
     auto &speaker = p->set<Speaker>(std::make_unique<FakeSpeaker>());
+    // opening a local site in the browser
+    p->set<UrlOpener>(std::make_unique<FakeUrlOpener>());
     install(std::move(p));
     g_fake = new Fake{clock,     system,        ocr,       keys,  tray,     keyring, sounds, folderPicker, accessibility,
                       taskLists, terminals, notifications, calendars, sleep, listener, speaker};

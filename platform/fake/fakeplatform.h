@@ -25,6 +25,8 @@
 #include "platform/fake/faketerminals.h"
 // the recogniser and the synthesiser
 #include "platform/fake/fakespeech.h"
+// opening a local site in the browser
+#include "platform/fake/fakeurlopener.h"
 
 #include <QtCore/QStringList>
 #include <map>

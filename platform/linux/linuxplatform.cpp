@@ -24,6 +24,8 @@
 #include "platform/linux/desktopnotifications.h"
 #include "platform/linux/edscalendars.h"
 #include "platform/linux/logindsleep.h"
+// opening a local site in the browser
+#include "platform/linux/desktopurlopener.h"
 
 namespace velmorix::platform {
 
@@ -54,6 +56,8 @@ std::unique_ptr<Platform> linuxPlatform() {
     p->set<Notifications>(std::make_unique<DesktopNotifications>());
     p->set<Calendars>(std::make_unique<EdsCalendars>());
     p->set<SleepWatch>(std::make_unique<LogindSleep>());
+    // opening a local site in the browser
+    p->set<UrlOpener>(std::make_unique<DesktopUrlOpener>());
     return p;
 }
 

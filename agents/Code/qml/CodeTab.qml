@@ -106,11 +106,15 @@ Item {
             Layout.fillHeight: true
             visible: root.shown === "agents"
         }
-        // The prompts and sites sections have no page yet.
-        Item {
+        PromptPane {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: root.shown === "prompts" || root.shown === "sites"
+            visible: root.shown === "prompts"
+        }
+        SiteList {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.shown === "sites"
         }
     }
 }
