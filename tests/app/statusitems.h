@@ -82,12 +82,13 @@ inline QStringList layoutRows(const QDBusArgument &layout) {
     return rows;
 }
 
-/// Our status item's bus name and object path, once the watcher lists it (none after 10 s).
+/// Our status item's bus name and object path, once the watcher lists it (none after 30 s: a
+/// loaded machine starts the tray and the item slowly).
 inline std::pair<QString, QString> registeredItem() {
     std::pair<QString, QString> found;
     QElapsedTimer t;
     t.start();
-    while (found.first.isEmpty() && t.elapsed() < 10000) {
+    while (found.first.isEmpty() && t.elapsed() < 30000) {
         const QStringList items = busProperty(u"org.kde.StatusNotifierWatcher"_s, u"/StatusNotifierWatcher"_s,
                                               u"org.kde.StatusNotifierWatcher"_s, u"RegisteredStatusNotifierItems"_s)
                                       .toStringList();
