@@ -102,8 +102,7 @@ private Q_SLOTS:
                       "(calendar | timer | music | notes);\n");
         grammar.close();
         qputenv("VELMORIX_SPEECH_GRAMMAR", grammar.fileName().toLocal8Bit());
-        auto &fakes = platform::installFake();
-        Q_UNUSED(fakes);
+        platform::installFake();
         platform::current().set<platform::Clock>(std::make_unique<platform::SystemClock>());
         platform::current().set<platform::Listener>(std::make_unique<platform::SphinxListener>());
         platform::current().set<platform::Speaker>(std::make_unique<platform::SpeechdSpeaker>());
