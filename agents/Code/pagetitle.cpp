@@ -43,8 +43,14 @@ QString pageTitle(const QString &html) {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, kept);
     int count = 0;
     while (graphemes.toNextBoundary() >= 0) {
-        if (++count == 120)
-            return kept.left(graphemes.position());
+        if (++count == 120) {
+            // The finder can report a boundary inside a surrogate pair of a code point not
+            // assigned yet: never cut a pair apart.
+            qsizetype cut = graphemes.position();
+            if (cut > 0 && cut < kept.size() && kept[cut - 1].isHighSurrogate() && kept[cut].isLowSurrogate())
+                --cut;
+            return kept.left(cut);
+        }
     }
     return kept;
 }
