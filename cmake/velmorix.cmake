@@ -122,3 +122,20 @@ function(velmorix_add_qml_test)
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "VELMORIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# velmorix_add_backend_module(NAME velmorix_eds SOURCES ... LINKS ...)
+# A backend built as a module of its own (libvelmorix_eds.so), loaded on first use through
+# platform/backendmodule.h, so that a process that never uses it does not carry its libraries.
+# In the build the modules sit in build/lib; installed, in lib/ beside bin/ (both places are
+# searched). CONSUMER names the library that loads it, so that building that builds the module.
+set(VELMORIX_MODULE_DIR ${CMAKE_BINARY_DIR}/lib)
+function(velmorix_add_backend_module)
+  cmake_parse_arguments(M "" "NAME;CONSUMER" "SOURCES;LINKS" ${ARGN})
+  add_library(${M_NAME} MODULE ${M_SOURCES})
+  set_target_properties(${M_NAME} PROPERTIES PREFIX "lib" LIBRARY_OUTPUT_DIRECTORY ${VELMORIX_MODULE_DIR})
+  target_include_directories(${M_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${M_NAME} PRIVATE Qt6::Core ${M_LINKS})
+  velmorix_warnings(${M_NAME})
+  add_dependencies(${M_CONSUMER} ${M_NAME})
+  install(TARGETS ${M_NAME} LIBRARY DESTINATION lib)
+endfunction()

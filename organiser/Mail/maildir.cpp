@@ -1,6 +1,6 @@
-#include <gmime/gmime.h>
-
 #include "organiser/Mail/maildir.h"
+
+#include "platform/backendmodule.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -17,14 +17,6 @@ using namespace Qt::StringLiterals;
 namespace velmorix::maildir {
 
 namespace {
-
-void initMime() {
-    static const bool once = [] {
-        g_mime_init();
-        return true;
-    }();
-    (void)once;
-}
 
 /// An open folder, closed on leaving.
 struct Folder {
@@ -128,9 +120,7 @@ struct Entry {
 
 } // namespace
 
-QStringList roots(const QString &home) {
-    return {home + u"/Mail"_s, home + u"/.mail"_s, home + u"/Maildir"_s};
-}
+QStringList roots(const QString &home) { return {home + u"/Mail"_s, home + u"/.mail"_s, home + u"/Maildir"_s}; }
 
 Scan scan(const QStringList &roots) {
     Scan out;
@@ -157,7 +147,8 @@ Scan scan(const QStringList &roots) {
             const QString account = root + u'/' + name;
             if (!QFileInfo(account).isDir())
                 continue;
-            const QStringList inboxes = QDir(account).entryList({u"inbox"_s}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+            const QStringList inboxes =
+                QDir(account).entryList({u"inbox"_s}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
             for (const QString &inbox : inboxes) {
                 if (inbox.compare(u"INBOX"_s, Qt::CaseInsensitive) == 0 && isMaildir(account + u'/' + inbox)) {
                     found << Account{shown(name), account + u'/' + inbox};
@@ -249,31 +240,20 @@ QList<Letter> listUnread(const QList<Account> &accounts, int newest) {
 }
 
 Headers parseHeaders(const QByteArray &head) {
-    initMime();
+    using Read = bool (*)(const QByteArray &, QString &, QString &);
     QByteArray block = head.left(headerCap);
     // Headers only: an empty body after them.
     block.append("\n\n");
     Headers out;
-    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(block.constData(), size_t(block.size()));
-    GMimeParser *parser = g_mime_parser_new_with_stream(stream);
-    g_object_unref(stream);
-    GMimeMessage *message = g_mime_parser_construct_message(parser, nullptr);
-    g_object_unref(parser);
-    if (!message)
+    QString subject, from;
+    // Without the GMime module a letter shows with no sender and no subject.
+    const auto read = platform::backendEntry<Read>("velmorix_gmime", "velmorix_gmime_headers");
+    if (!read || !read(block, subject, from))
         return out;
-    if (const char *subject = g_mime_message_get_subject(message))
-        out.subject = shown(QString::fromUtf8(subject));
-    InternetAddressList *from = g_mime_message_get_from(message);
-    if (from && internet_address_list_length(from) > 0) {
-        char *text = internet_address_list_to_string(from, nullptr, FALSE);
-        out.from = shown(QString::fromUtf8(text));
-        g_free(text);
-    } else if (const char *raw = g_mime_object_get_header(GMIME_OBJECT(message), "From")) {
-        char *text = g_mime_utils_header_decode_text(nullptr, raw);
-        out.from = shown(QString::fromUtf8(text));
-        g_free(text);
-    }
-    g_object_unref(message);
+    if (!subject.isNull())
+        out.subject = shown(subject);
+    if (!from.isNull())
+        out.from = shown(from);
     return out;
 }
 
@@ -339,7 +319,8 @@ QString shown(const QString &text, qsizetype limit) {
         const char16_t u = c.unicode();
         if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
             out += u' ';
-        else if (u == 0x061c || u == 0x200e || u == 0x200f || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+        else if (u == 0x061c || u == 0x200e || u == 0x200f || (u >= 0x202a && u <= 0x202e) ||
+                 (u >= 0x2066 && u <= 0x2069))
             continue;
         else
             out += c;

@@ -1,13 +1,15 @@
 #pragma once
 // The desktop's calendars through Evolution Data Server: one asynchronous client and one view
-// per enabled calendar, the view's events kept in memory, and repeating events expanded here
-// (RRULE, RDATE, EXDATE, and moved or cancelled single occurrences by RECURRENCE-ID).
+// per enabled calendar, the view's events kept in memory, and repeating events expanded here.
+// libecal lives in the module velmorix_eds, loaded on the first open.
 
 #include "platform/calendars.h"
 
 #include <memory>
 
 namespace velmorix::platform {
+
+class EdsCalendarEngine;
 
 class EdsCalendars final : public Calendars {
 public:
@@ -18,10 +20,9 @@ public:
     [[nodiscard]] bool isOpen() const override;
     [[nodiscard]] QList<Occurrence> occurrences(const QDateTime &from, const QDateTime &to) const override;
 
-    struct State;
-
 private:
-    std::unique_ptr<State> d;
+    /// The engine of the module, or none before the first open or when it is not installed.
+    std::unique_ptr<EdsCalendarEngine> m_engine;
     bool m_glib = false;
 };
 

@@ -1,95 +1,11 @@
 #include "platform/linux/sphinxlistener.h"
 
-#include <QtCore/QFile>
+#include "platform/backendmodule.h"
+#include "platform/linux/sphinxear.h"
+
 #include <QtCore/QMetaObject>
-#include <cmath>
-#include <unistd.h>
-#include <pocketsphinx.h>
-#include <pulse/pulseaudio.h>
-#include <pulse/simple.h>
 
 namespace velmorix::platform {
-
-namespace {
-
-constexpr int rate = 16000;
-constexpr int frames = 1024; // one buffer
-const char *const modelDir = "/usr/share/pocketsphinx/model/en-us";
-
-QString model(const char *name) { return QString::fromLatin1(modelDir) + u'/' + QLatin1String(name); }
-
-/// The default source's name and whether it is the monitor of an output; nothing when the
-/// sound server cannot be reached or has no source.
-struct Source {
-    QByteArray name;
-    bool monitor = false;
-};
-
-std::optional<Source> defaultSource() {
-    pa_mainloop *loop = pa_mainloop_new();
-    pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "velmorix");
-    struct Ask {
-        pa_mainloop *loop;
-        std::optional<Source> found;
-        bool done = false;
-    } ask{loop, {}, false};
-    pa_context_set_state_callback(
-        context,
-        [](pa_context *c, void *data) {
-            auto *a = static_cast<Ask *>(data);
-            const auto state = pa_context_get_state(c);
-            if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
-                a->done = true;
-                return;
-            }
-            if (state != PA_CONTEXT_READY)
-                return;
-            pa_operation_unref(pa_context_get_server_info(
-                c,
-                [](pa_context *c, const pa_server_info *info, void *data) {
-                    auto *a = static_cast<Ask *>(data);
-                    if (!info || !info->default_source_name) {
-                        a->done = true;
-                        return;
-                    }
-                    pa_operation_unref(pa_context_get_source_info_by_name(
-                        c, info->default_source_name,
-                        [](pa_context *, const pa_source_info *source, int eol, void *data) {
-                            auto *a = static_cast<Ask *>(data);
-                            if (source)
-                                a->found = Source{source->name, source->monitor_of_sink != PA_INVALID_INDEX};
-                            if (eol || !source)
-                                a->done = true;
-                        },
-                        a));
-                },
-                a));
-        },
-        &ask);
-    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
-        // A local socket answers in milliseconds; a server that hangs is given two seconds.
-        for (int i = 0; i < 200 && !ask.done; ++i) {
-            if (pa_mainloop_iterate(loop, 0, nullptr) < 0)
-                break;
-            if (!ask.done)
-                usleep(10'000);
-        }
-    }
-    pa_context_disconnect(context);
-    pa_context_unref(context);
-    pa_mainloop_free(loop);
-    return ask.found;
-}
-
-} // namespace
-
-struct SphinxListener::Decoder {
-    ps_decoder_t *ps = nullptr;
-    ~Decoder() {
-        if (ps)
-            ps_free(ps);
-    }
-};
 
 SphinxListener::SphinxListener() = default;
 
@@ -97,101 +13,27 @@ SphinxListener::~SphinxListener() { stop(); }
 
 std::optional<Listener::Failure> SphinxListener::start(const QString &language, int session) {
     stop();
-    // Debian ships a model for American English only.
-    if (!language.startsWith(QLatin1String("en")) || !QFile::exists(model("en-us/mdef")))
-        return Failure::notReady;
-    const auto source = defaultSource();
-    if (!source || source->monitor)
-        return Failure::noMicrophone; // a monitor would hear our own answers
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, rate, 1};
-    pa_buffer_attr attr{};
-    attr.maxlength = uint32_t(-1);
-    attr.fragsize = frames * 2;
-    int error = 0;
-    pa_simple *stream = pa_simple_new(nullptr, "velmorix", PA_STREAM_RECORD, source->name.constData(),
-                                      "assistant", &spec, nullptr, &attr, &error);
-    if (!stream)
-        return Failure::cannotOpen;
-    m_stop = false;
-    m_thread = std::thread([this, stream, session] { run(stream, session); });
-    return std::nullopt;
+    if (!m_ear) {
+        const auto make = backendEntry<MakeSphinxEar>("velmorix_sphinx", "velmorix_sphinx_ear");
+        if (!make)
+            return Failure::notReady;
+        m_ear.reset(make());
+    }
+    return m_ear->start(
+        language,
+        [this, session](double rms) {
+            QMetaObject::invokeMethod(
+                this, [this, session, rms] { Q_EMIT loudness(session, rms); }, Qt::QueuedConnection);
+        },
+        [this, session](const QString &text, bool final) {
+            QMetaObject::invokeMethod(
+                this, [this, session, text, final] { Q_EMIT heard(session, text, final); }, Qt::QueuedConnection);
+        });
 }
 
 void SphinxListener::stop() {
-    if (!m_thread.joinable())
-        return;
-    m_stop = true;
-    m_thread.join();
-}
-
-void SphinxListener::run(void *streamPtr, int session) {
-    auto *stream = static_cast<pa_simple *>(streamPtr);
-    const auto report = [this, session](const QString &text, bool final) {
-        QMetaObject::invokeMethod(
-            this, [this, session, text, final] { Q_EMIT heard(session, text, final); }, Qt::QueuedConnection);
-    };
-    if (!m_decoder) {
-        const QByteArray jsgf = qgetenv("VELMORIX_SPEECH_GRAMMAR"); // exact words for tests
-        const QByteArray hmm = model("en-us").toLocal8Bit(), dict = model("cmudict-en-us.dict").toLocal8Bit(),
-                         lm = model("en-us.lm.bin").toLocal8Bit();
-        cmd_ln_t *config =
-            jsgf.isEmpty()
-                ? cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
-                              dict.constData(), "-logfn", "/dev/null", nullptr)
-                : cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-jsgf", jsgf.constData(), "-dict",
-                              dict.constData(), "-logfn", "/dev/null", nullptr);
-        auto decoder = std::make_unique<Decoder>();
-        decoder->ps = config ? ps_init(config) : nullptr;
-        if (config)
-            cmd_ln_free_r(config);
-        if (!decoder->ps) {
-            pa_simple_free(stream);
-            return report({}, true);
-        }
-        m_decoder = std::move(decoder);
-    }
-    ps_decoder_t *ps = m_decoder->ps;
-    QString done;  // the utterances PocketSphinx ended after a pause
-    QString shown; // what was reported last
-    const auto transcript = [&](const char *hyp) {
-        const QString now = QString::fromUtf8(hyp ? hyp : "").trimmed();
-        return done.isEmpty() ? now : now.isEmpty() ? done : done + u' ' + now;
-    };
-    ps_start_utt(ps);
-    bool inSpeech = false;
-    bool failed = false;
-    int16_t buffer[frames];
-    while (!m_stop) {
-        int error = 0;
-        if (pa_simple_read(stream, buffer, sizeof buffer, &error) < 0) {
-            failed = true; // the source went away
-            break;
-        }
-        double sum = 0;
-        for (int16_t s : buffer)
-            sum += double(s) * s;
-        const double rms = std::sqrt(sum / frames) / 32768.0;
-        QMetaObject::invokeMethod(
-            this, [this, session, rms] { Q_EMIT loudness(session, rms); }, Qt::QueuedConnection);
-        ps_process_raw(ps, buffer, frames, FALSE, FALSE);
-        const bool speech = ps_get_in_speech(ps);
-        if (inSpeech && !speech) {
-            // A pause: the utterance ends and the next one begins; the transcript goes on.
-            ps_end_utt(ps);
-            done = transcript(ps_get_hyp(ps, nullptr));
-            ps_start_utt(ps);
-        }
-        inSpeech = speech;
-        const QString now = transcript(ps_get_hyp(ps, nullptr));
-        if (now != shown) {
-            shown = now;
-            report(now, false);
-        }
-    }
-    ps_end_utt(ps);
-    const QString last = transcript(ps_get_hyp(ps, nullptr));
-    pa_simple_free(stream);
-    report(failed ? QString() : last, true);
+    if (m_ear)
+        m_ear->stop();
 }
 
 } // namespace velmorix::platform

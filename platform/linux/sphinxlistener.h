@@ -1,17 +1,17 @@
 #pragma once
 #include "platform/speech.h"
 
-#include <QtCore/QString>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace velmorix::platform {
+
+class SphinxEar;
 
 /// Listens to the default PulseAudio (or PipeWire) source at 16 kHz mono on a thread of its own
 /// and recognises English with PocketSphinx and Debian's model. PocketSphinx's end of an
 /// utterance after a short pause only starts the next one: every result carries the whole
-/// transcript, and the last one comes on a stop or an error.
+/// transcript, and the last one comes on a stop or an error. PocketSphinx and PulseAudio live in
+/// the module velmorix_sphinx, loaded the first time the listener starts.
 class SphinxListener final : public Listener {
     Q_OBJECT
 public:
@@ -21,12 +21,7 @@ public:
     void stop() override;
 
 private:
-    struct Decoder;
-    void run(void *stream, int session);
-
-    std::unique_ptr<Decoder> m_decoder; // made on the first session's thread, kept after
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
+    std::unique_ptr<SphinxEar> m_ear; // made on the first start, kept after (its decoder with it)
 };
 
 } // namespace velmorix::platform
