@@ -42,12 +42,14 @@ Assistant::Assistant() : m_mouth(std::make_unique<Mouth>([this](const QString &t
     connect(&platform::keyring(), &platform::Keyring::unlocked, this, &Assistant::loadKeys);
     loadKeys();
     updateReady();
-    loadVoices();
 }
 
 void Assistant::loadVoices() {
-    if (!platform::current().has<platform::Voices>())
+    // Read when the first conversation starts, not with the app: asking speech-dispatcher
+    // starts its daemon, which a user who never talks to the assistant does not need.
+    if (m_voicesAsked || !platform::current().has<platform::Voices>())
         return;
+    m_voicesAsked = true;
     platform::voices().list([this](const QList<platform::Voices::Voice> &installed) {
         m_voices.clear();
         for (const auto &v : installed)
@@ -209,6 +211,7 @@ void Assistant::askHeard() {
 void Assistant::startListening() {
     if (!m_ready)
         return;
+    loadVoices();
     reset();
     m_error.clear();
     const qint64 t = m_ticket;
@@ -286,6 +289,7 @@ void Assistant::ask(const QString &text, bool byVoice) {
     const QString question = trimmedText(text);
     if (question.isEmpty() || !m_ready)
         return;
+    loadVoices();
     reset();
     m_error.clear();
     m_byVoice = byVoice;
@@ -528,7 +532,8 @@ void Assistant::resetState() {
     m_keys.clear();
     setMouth(new Mouth([this](const QString &text) { return voiceFor(text); }));
     loadKeys();
-    loadVoices();
+    m_voices.clear();
+    m_voicesAsked = false;
     m_ready = !isWeb(m_brain);
     updateReady();
     Q_EMIT changed();

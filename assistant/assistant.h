@@ -5,11 +5,11 @@
 
 #include "app/core/recordlist.h"
 #include "app/core/singleton.h"
-#include "platform/clock.h"
 #include "assistant/brain.h"
 #include "assistant/ear.h"
 #include "assistant/mouth.h"
 #include "assistant/speechtext.h"
+#include "platform/clock.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -182,6 +182,7 @@ private:
     };
     std::map<Brain, StoredKey> m_keys;
     QList<Voice> m_voices;
+    bool m_voicesAsked = false; // the voices are read once, when the first conversation starts
 
     State m_state = State::idle;
     QList<Turn> m_turns;
