@@ -8,7 +8,6 @@
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
-#include <libecal/libecal.h>
 
 using namespace Qt::StringLiterals;
 using namespace velmorix;
@@ -16,25 +15,10 @@ using namespace velmorix;
 namespace {
 QString dataHome() { return qEnvironmentVariable("XDG_DATA_HOME"); }
 
-const QByteArray systemTasks = R"(BEGIN:VCALENDAR
+const QByteArray systemTasks = QByteArray(R"(BEGIN:VCALENDAR
 VERSION:2.0
 PRODID:-//Velmorix tests//EN
-BEGIN:VTIMEZONE
-TZID:America/New_York
-BEGIN:STANDARD
-DTSTART:19701101T020000
-RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU
-TZOFFSETFROM:-0400
-TZOFFSETTO:-0500
-END:STANDARD
-BEGIN:DAYLIGHT
-DTSTART:19700308T020000
-RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU
-TZOFFSETFROM:-0500
-TZOFFSETTO:-0400
-END:DAYLIGHT
-END:VTIMEZONE
-BEGIN:VTODO
+@ZONE@BEGIN:VTODO
 UID:1B4E28BA-2FA1-11D2-883F-0016D3CCA427
 DTSTAMP:20250101T000000Z
 CREATED:20250101T000000Z
@@ -54,7 +38,8 @@ DTSTAMP:20250101T000000Z
 CREATED:20250103T000000Z
 END:VTODO
 END:VCALENDAR
-)";
+)")
+                                   .replace("@ZONE@", test::newYorkZone);
 
 const QByteArray secondSource = R"([Data Source]
 DisplayName=Second
@@ -87,62 +72,6 @@ QStringList texts(const QList<Todo> &list) {
     return out;
 }
 
-/// Another program's client of the built-in task list, as a calendar app would be.
-struct OtherClient {
-    ESourceRegistry *registry = nullptr;
-    ECalClient *client = nullptr;
-    OtherClient() {
-        GError *error = nullptr;
-        registry = e_source_registry_new_sync(nullptr, &error);
-        if (!registry)
-            qFatal("no registry: %s", error->message);
-        ESource *source = e_source_registry_ref_builtin_task_list(registry);
-        client = E_CAL_CLIENT(e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_TASKS, 5, nullptr, &error));
-        g_object_unref(source);
-        if (!client)
-            qFatal("no client: %s", error->message);
-    }
-    ~OtherClient() {
-        g_object_unref(client);
-        g_object_unref(registry);
-    }
-    /// The stored VTODO of that UID, as text.
-    QByteArray object(const QString &uid) {
-        ICalComponent *c = nullptr;
-        if (!e_cal_client_get_object_sync(client, uid.toUtf8().constData(), nullptr, &c, nullptr, nullptr))
-            return {};
-        gchar *s = i_cal_component_as_ical_string(c);
-        QByteArray text(s);
-        g_free(s);
-        g_object_unref(c);
-        return text;
-    }
-    QString uidOf(const QString &summary) {
-        GSList *comps = nullptr;
-        QString uid;
-        if (e_cal_client_get_object_list_as_comps_sync(client, "#t", &comps, nullptr, nullptr))
-            for (GSList *l = comps; l; l = l->next) {
-                ECalComponentText *t = e_cal_component_get_summary(E_CAL_COMPONENT(l->data));
-                if (t && QString::fromUtf8(e_cal_component_text_get_value(t)) == summary)
-                    uid = QString::fromUtf8(e_cal_component_get_uid(E_CAL_COMPONENT(l->data)));
-                if (t)
-                    e_cal_component_text_free(t);
-            }
-        e_util_free_nullable_object_slist(comps);
-        return uid;
-    }
-    void add(const char *uid, const char *summary) {
-        ICalComponent *c = i_cal_component_new_vtodo();
-        i_cal_component_set_uid(c, uid);
-        i_cal_component_set_summary(c, summary);
-        GError *error = nullptr;
-        gchar *made = nullptr;
-        if (!e_cal_client_create_object_sync(client, c, E_CAL_OPERATION_FLAG_NONE, &made, nullptr, &error))
-            qFatal("not created: %s", error->message);
-        g_free(made);
-        g_object_unref(c);
-    }
-};
 } // namespace
 
 class TestEds : public QObject {
@@ -179,7 +108,7 @@ private Q_SLOTS:
             }
         }
 
-        OtherClient other;
+        test::OtherClient other(E_CAL_CLIENT_SOURCE_TYPE_TASKS);
         // added here, with a time: a VTODO with a UTC DUE and an alarm at it
         store().add(u"call mum tomorrow 18:00"_s);
         QTRY_COMPARE_WITH_TIMEOUT(store().items().size(), 5, 20000);
@@ -214,7 +143,8 @@ private Q_SLOTS:
                  done.constData());
 
         // another program adds a task: it shows without a restart
-        other.add("from-another-app@example.com", "Written by another app");
+        other.create(
+            "BEGIN:VTODO\r\nUID:from-another-app@example.com\r\nSUMMARY:Written by another app\r\nEND:VTODO\r\n");
         QTRY_VERIFY_WITH_TIMEOUT(!find(u"Written by another app"_s).text.isEmpty(), 20000);
 
         // removed here: gone there too
@@ -240,5 +170,5 @@ private Q_SLOTS:
     }
 };
 
-VELMORIX_TEST_MAIN_APP(QGuiApplication, TestEds, ::velmorix::test::installTaskListPlatform())
+VELMORIX_TEST_MAIN_APP(QGuiApplication, TestEds, ::velmorix::test::installEdsPlatform())
 #include "tst_eds.moc"

@@ -2,28 +2,17 @@
 // with a weekly meeting (a video link in its location, one week left out, one moved), an all-day
 // event, a cancelled one and one in New York time; and an event another client adds later.
 
+#include "edsplatform.h"
 #include "organiser/calendarstore.h"
-#include "platform/clock.h"
-#include "platform/linux/edscalendars.h"
-#include "platform/linux/linuxsystem.h"
 #include "testmain.h"
 
 #include <QtCore/QTimeZone>
 #include <QtTest/QTest>
-#include <libecal/libecal.h>
 
 using namespace Qt::StringLiterals;
 using namespace velmorix;
 
 namespace {
-void installCalendarPlatform() {
-    auto p = std::make_unique<platform::Platform>();
-    p->set<platform::Clock>(std::make_unique<platform::SystemClock>());
-    p->set<platform::System>(std::make_unique<platform::LinuxSystem>());
-    p->set<platform::Calendars>(std::make_unique<platform::EdsCalendars>());
-    platform::install(std::move(p));
-}
-
 QByteArray utc(const QDateTime &t) { return t.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s).toLatin1(); }
 
 /// The next whole hour, two hours from now: the weekly meeting's start this week.
@@ -39,22 +28,7 @@ QByteArray calendar() {
     QByteArray ics = R"(BEGIN:VCALENDAR
 VERSION:2.0
 PRODID:-//Velmorix tests//EN
-BEGIN:VTIMEZONE
-TZID:America/New_York
-BEGIN:STANDARD
-DTSTART:19701101T020000
-RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU
-TZOFFSETFROM:-0400
-TZOFFSETTO:-0500
-END:STANDARD
-BEGIN:DAYLIGHT
-DTSTART:19700308T020000
-RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU
-TZOFFSETFROM:-0500
-TZOFFSETTO:-0400
-END:DAYLIGHT
-END:VTIMEZONE
-BEGIN:VEVENT
+@ZONE@BEGIN:VEVENT
 UID:weekly@example.com
 DTSTAMP:20250101T000000Z
 SUMMARY:Team sync
@@ -97,6 +71,7 @@ END:VEVENT
 END:VCALENDAR
 )";
     const QDate today = QDate::currentDate();
+    ics.replace("@ZONE@", test::newYorkZone);
     ics.replace("@W0@", utc(w.addDays(-14)));
     ics.replace("@WEX@", utc(w.addDays(-7)));
     ics.replace("@WMOVED@", utc(w.addDays(7)));
@@ -121,7 +96,8 @@ class TestEdsCalendar : public QObject {
     CalendarStore &store() { return CalendarStore::instance(); }
 private Q_SLOTS:
     void initTestCase() {
-        test::writeFile(qEnvironmentVariable("XDG_DATA_HOME") + u"/evolution/calendar/system/calendar.ics"_s, calendar());
+        test::writeFile(qEnvironmentVariable("XDG_DATA_HOME") + u"/evolution/calendar/system/calendar.ics"_s,
+                        calendar());
     }
 
     void nothingIsReadUntilAsked() {
@@ -135,7 +111,8 @@ private Q_SLOTS:
     void theNextDaysMeetings() {
         store().requestAccess();
         QTRY_COMPARE_WITH_TIMEOUT(store().access(), 3, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(titles(store().meetings()), (QStringList{u"Team sync"_s, u"New York review"_s}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(titles(store().meetings()), (QStringList{u"Team sync"_s, u"New York review"_s}),
+                                  20000);
         const Meeting &sync = store().meetings()[0];
         QCOMPARE(sync.start, weeklyStart());
         QCOMPARE(sync.end, weeklyStart().addSecs(1800));
@@ -150,7 +127,8 @@ private Q_SLOTS:
         QStringList seen;
         for (const auto &o : platform::calendars().occurrences(w.addDays(-21), w.addDays(42)))
             if (o.uid == u"weekly@example.com"_s)
-                seen << QString::number(w.daysTo(o.start)) + u' ' + o.start.toUTC().time().toString(u"HH:mm"_s) + u' ' + o.title;
+                seen << QString::number(w.daysTo(o.start)) + u' ' + o.start.toUTC().time().toString(u"HH:mm"_s) + u' ' +
+                            o.title;
         seen.sort();
         const QString at = w.time().toString(u"HH:mm"_s);
         const QString later = w.addSecs(3600).time().toString(u"HH:mm"_s);
@@ -170,28 +148,16 @@ private Q_SLOTS:
     }
 
     void anEventAddedByAnotherClientAppears() {
-        GError *error = nullptr;
-        ESourceRegistry *registry = e_source_registry_new_sync(nullptr, &error);
-        QVERIFY(registry);
-        ESource *source = e_source_registry_ref_builtin_calendar(registry);
-        auto *client = E_CAL_CLIENT(e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, 5, nullptr, &error));
-        QVERIFY2(client, error ? error->message : "");
+        test::OtherClient other(E_CAL_CLIENT_SOURCE_TYPE_EVENTS);
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(1800);
-        const QByteArray ics = "BEGIN:VEVENT\r\nUID:added@example.com\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Added later\r\n"
-                               "DTSTART:" + utc(start) + "\r\nDURATION:PT15M\r\nEND:VEVENT\r\n";
-        ICalComponent *c = i_cal_component_new_from_string(ics.constData());
-        gchar *uid = nullptr;
-        QVERIFY(e_cal_client_create_object_sync(client, c, E_CAL_OPERATION_FLAG_NONE, &uid, nullptr, &error));
-        g_free(uid);
-        g_object_unref(c);
         const int revision = store().revision();
+        other.create("BEGIN:VEVENT\r\nUID:added@example.com\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Added later\r\n"
+                     "DTSTART:" +
+                     utc(start) + "\r\nDURATION:PT15M\r\nEND:VEVENT\r\n");
         QTRY_COMPARE_WITH_TIMEOUT(store().meetings().value(0).title, u"Added later"_s, 10000);
         QVERIFY(store().revision() > revision);
-        g_object_unref(client);
-        g_object_unref(source);
-        g_object_unref(registry);
     }
 };
 
-VELMORIX_TEST_MAIN_APP(QGuiApplication, TestEdsCalendar, installCalendarPlatform())
+VELMORIX_TEST_MAIN_APP(QGuiApplication, TestEdsCalendar, ::velmorix::test::installEdsPlatform())
 #include "tst_edscalendar.moc"

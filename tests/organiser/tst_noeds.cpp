@@ -28,5 +28,5 @@ private Q_SLOTS:
     }
 };
 
-VELMORIX_TEST_MAIN_APP(QGuiApplication, TestNoEds, ::velmorix::test::installTaskListPlatform())
+VELMORIX_TEST_MAIN_APP(QGuiApplication, TestNoEds, ::velmorix::test::installEdsPlatform())
 #include "tst_noeds.moc"
