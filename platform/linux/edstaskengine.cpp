@@ -45,6 +45,15 @@ std::optional<QDateTime> moment(ICalTime *t, const char *tzid) {
     return QDateTime(day, clock);
 }
 
+/// Gives `done` a call's outcome unless the call was cancelled (its owner is gone); frees `error`.
+void answer(const std::function<void(bool)> &done, bool ok, GError *error) {
+    const bool gone = cancelled(error);
+    if (error)
+        g_error_free(error);
+    if (!gone)
+        done(ok);
+}
+
 ICalTime *utcTime(const QDateTime &when) {
     return i_cal_time_new_from_timet_with_zone(time_t(when.toSecsSinceEpoch()), FALSE,
                                                i_cal_timezone_get_utc_timezone());
@@ -254,11 +263,7 @@ void TaskEngine::create(const TaskLists::NewTask &task, std::function<void(bool)
             gchar *uid = nullptr;
             const bool ok = e_cal_client_create_object_finish(E_CAL_CLIENT(source), result, &uid, &error);
             g_free(uid);
-            const bool gone = cancelled(error);
-            if (error)
-                g_error_free(error);
-            if (!gone)
-                (*done)(ok);
+            answer(*done, ok, error);
         },
         cb);
     g_object_unref(comp);
@@ -311,11 +316,7 @@ void TaskEngine::setCompleted(const TaskLists::Ref &ref, bool completed, std::fu
                     std::unique_ptr<Ctx> ctx(static_cast<Ctx *>(data));
                     GError *error = nullptr;
                     const bool ok = e_cal_client_modify_object_finish(E_CAL_CLIENT(source), result, &error);
-                    const bool gone = cancelled(error);
-                    if (error)
-                        g_error_free(error);
-                    if (!gone)
-                        ctx->done(ok);
+                    answer(ctx->done, ok, error);
                 },
                 next);
             g_object_unref(c);
@@ -337,11 +338,7 @@ void TaskEngine::remove(const TaskLists::Ref &ref, std::function<void(bool)> don
             std::unique_ptr<std::function<void(bool)>> done(static_cast<std::function<void(bool)> *>(data));
             GError *error = nullptr;
             const bool ok = e_cal_client_remove_object_finish(E_CAL_CLIENT(source), result, &error);
-            const bool gone = cancelled(error);
-            if (error)
-                g_error_free(error);
-            if (!gone)
-                (*done)(ok);
+            answer(*done, ok, error);
         },
         cb);
 }
