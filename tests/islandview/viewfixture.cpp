@@ -5,8 +5,8 @@
 #include "app/composition.h"
 #include "app/core/prefs.h"
 #include "assistant/assistant.h"
-#include "clipboard/shelfstore.h"
 #include "island/Island/island.h"
+#include "island/Requests/islandrequests.h"
 #include "media/Signals/soundwave.h"
 #include "media/musiccenter.h"
 #include "media/systemstats.h"
@@ -16,7 +16,6 @@
 #include "platform/fake/fakeplatform.h"
 #include "platform/fake/fakeurlopener.h"
 #include "settings/Updates/updates.h"
-#include "tools/toolsmodel.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>
@@ -186,8 +185,20 @@ public:
     /// Views for the tabs that have none yet, or none again.
     Q_INVOKABLE void provideTabViews(bool on) { provideStubViews(on); }
     Q_INVOKABLE void markUnseen(const QString &tty) { TermCenter::instance().markUnseen(tty); }
-    Q_INVOKABLE int shelfCount() const { return ShelfStore::instance().count(); }
-    Q_INVOKABLE int toolFiles() const { return int(ToolsModel::instance().files().size()); }
+    /// With `on`, files dropped on the tools tab and those dropped anywhere else are counted, as
+    /// the converter and the shelf take them; without, nobody takes dropped files.
+    Q_INVOKABLE void takeDrops(bool on) {
+        m_dropped = {};
+        auto count = [this, on](int where) -> std::function<void(const QList<QUrl> &)> {
+            if (!on)
+                return nullptr;
+            return [this, where](const QList<QUrl> &files) { m_dropped[size_t(where)] += int(files.size()); };
+        };
+        islandRequests().takeDrops(Tab::tools, count(0));
+        islandRequests().takeDrops(std::nullopt, count(1));
+    }
+    /// The files taken on the tools tab (0) and elsewhere (1).
+    Q_INVOKABLE int dropped(int where) const { return m_dropped[size_t(where)]; }
     Q_INVOKABLE void close() { Island::instance().setOpen(false, springs::close); }
     Q_INVOKABLE void open(const QString &tab) {
         if (const auto t = fromRaw<Tab>(tab))
@@ -200,6 +211,7 @@ Q_SIGNALS:
 private:
     int m_taps = 0;
     bool m_tapSawPopup = false;
+    std::array<int, 2> m_dropped{};
 };
 
 void registerFixture() {
