@@ -16,6 +16,8 @@ void ShelfStore::add(const QList<QUrl> &urls) {
 }
 
 void ShelfStore::provideToIsland() {
+    if constexpr (!built)
+        return;
     // Files dropped on the island are parked, and the island shows them.
     islandRequests().takeDrops(std::nullopt, [](const QList<QUrl> &files) {
         instance().add(files);

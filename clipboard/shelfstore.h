@@ -19,6 +19,8 @@ class ShelfStore : public QObject {
     Q_PROPERTY(int count READ count NOTIFY itemsChanged)
     VELMORIX_SINGLETON(ShelfStore)
 public:
+    /// The shelf is a stand-in: it takes no dropped files, so none are held that nobody can see.
+    static constexpr bool built = false;
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.
     static void provideToIsland();
     /// The parked files, oldest first.

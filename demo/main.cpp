@@ -426,8 +426,15 @@ int main(int argc, char **argv) {
         AgentHub::instance().setPart(options->section);
     const QString &state = options->state;
     demo.state(state == u"open"_s ? u"music"_s : state);
-    if (state == u"open"_s)
+    if (state == u"open"_s) {
+        // The home tab sums everything up: a focus period under way, a few minutes in.
+        if (island.tab() == Tab::home) {
+            CountdownTimer::instance().start(25, CountdownTimer::Phase::focus);
+            fakes.clock.advance(std::chrono::seconds(7 * 60 + 12));
+            island.setNow(fakes.clock.now());
+        }
         island.setOpen(true, springs::none);
+    }
     view.installEventFilter(&demo);
     view.show();
     return app.exec();

@@ -592,6 +592,74 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <source>late</source>
             <translation>gecikti</translation>
         </message>
+        <message>
+            <source>Previous</source>
+            <translation>Önceki</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>Duraklat</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Çal</translation>
+        </message>
+        <message>
+            <source>Next</source>
+            <translation>Sonraki</translation>
+        </message>
+        <message>
+            <source>Nothing is playing</source>
+            <translation>Çalan bir şey yok</translation>
+        </message>
+        <message>
+            <source>Open Music</source>
+            <translation>Müzik'i aç</translation>
+        </message>
+        <message>
+            <source>Focus</source>
+            <translation>Odak</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Durdur</translation>
+        </message>
+        <message>
+            <source>Start 25 min</source>
+            <translation>25 dk başlat</translation>
+        </message>
+        <message>
+            <source>Mark as done</source>
+            <translation>Yapıldı yap</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>Katıl</translation>
+        </message>
+        <message>
+            <source>Nothing left for today</source>
+            <translation>Bugün için bir şey kalmadı</translation>
+        </message>
+        <message>
+            <source>Computer</source>
+            <translation>Bilgisayar</translation>
+        </message>
+        <message>
+            <source>Processor</source>
+            <translation>İşlemci</translation>
+        </message>
+        <message>
+            <source>Memory</source>
+            <translation>Bellek</translation>
+        </message>
+        <message>
+            <source>Charging</source>
+            <translation>Şarjda</translation>
+        </message>
+        <message>
+            <source>Battery</source>
+            <translation>Pil</translation>
+        </message>
     </context>
     <context>
         <name>HookTexts</name>

@@ -61,6 +61,9 @@ public:
     /// Asks the player for its state. (No player is asked yet.)
     Q_INVOKABLE void refresh() {}
     Q_INVOKABLE void previousTrack() {}
+    /// Asks the player to play or pause, then for its state. (No player is asked yet.)
+    Q_INVOKABLE void playPause() {}
+    Q_INVOKABLE void nextTrack() {}
     /// Opens the player's application. (No player is known yet.)
     Q_INVOKABLE void openPlayerApp(velmorix::MusicCenter::Player player) { Q_UNUSED(player) }
 

@@ -24,6 +24,7 @@ struct AgendaRow {
     Q_PROPERTY(QString text MEMBER text)
     Q_PROPERTY(QColor color MEMBER color)
     Q_PROPERTY(QUrl link READ linkUrl)
+    Q_PROPERTY(bool hasLink READ hasLink)
     Q_PROPERTY(bool isTodo READ isTodo)
     Q_PROPERTY(bool late MEMBER late)
 public:
@@ -41,6 +42,7 @@ public:
     bool late = false;
 
     [[nodiscard]] QUrl linkUrl() const { return link.value_or(QUrl()); }
+    [[nodiscard]] bool hasLink() const { return link.has_value(); }
     [[nodiscard]] bool isTodo() const { return kind == Kind::todo; }
     bool operator==(const AgendaRow &) const = default;
 };

@@ -18,6 +18,8 @@ class ToolsModel : public QObject {
     Q_PROPERTY(QList<QUrl> files READ files NOTIFY changed)
     VELMORIX_SINGLETON(ToolsModel)
 public:
+    /// The converter is a stand-in: the tools tab takes no dropped files yet.
+    static constexpr bool built = false;
     /// Back to the state it had when made.
     void resetState() { load({}); }
     /// Registers with the island what it shows and keeps open for this feature; once, at start-up.

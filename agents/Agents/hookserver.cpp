@@ -197,6 +197,14 @@ private:
 
     /// The peer finished, failed or went away.
     void ended() {
+        if (m_phase == Phase::done) {
+            // Replied and the client has gone: nothing is left for the close timer to do. The
+            // socket reports the peer's close as an error first, while it still reads as
+            // connected, and then as the end: the end is what finishes it.
+            if (m_closer.isActive() && m_socket->state() != QLocalSocket::ConnectedState)
+                finish();
+            return;
+        }
         if (m_ending)
             return;
         m_ending = true;
@@ -212,9 +220,6 @@ private:
             peerClosed();
             break;
         case Phase::done:
-            // Replied and the client has gone: nothing is left for the close timer to do.
-            if (m_closer.isActive() && m_socket->state() == QLocalSocket::UnconnectedState)
-                finish();
             break;
         }
     }

@@ -33,6 +33,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor placeholder MEMBER m_placeholder CONSTANT)       // an empty field's hint
     Q_PROPERTY(QColor faint MEMBER m_faint CONSTANT)                   // the idle capsule
     Q_PROPERTY(QColor track MEMBER m_track CONSTANT)                   // a level bar's empty part
+    Q_PROPERTY(QColor ring MEMBER m_ring CONSTANT)                     // a thin ring's or figure bar's empty part
     Q_PROPERTY(QColor surface MEMBER m_surface CONSTANT)               // a field, card, tile or tab at rest
     Q_PROPERTY(QColor surfaceLit MEMBER m_surfaceLit CONSTANT)         // a lit tile, a pill that is off
     Q_PROPERTY(QColor surfaceLifted MEMBER m_surfaceLifted CONSTANT)   // a tab being dragged
@@ -52,7 +53,7 @@ public:
     int m_spacingTight = 5, m_spacingSmall = 6, m_spacing = 8, m_spacingLarge = 10, m_padding = 12, m_cardPadding = 14,
         m_signMargin = 11;
     QColor m_dim = white(0.6), m_subtitle = white(0.65), m_placeholder = white(0.5), m_faint = white(0.35),
-           m_track = white(0.22), m_surface = white(0.07), m_surfaceLit = white(0.11), m_surfaceLifted = white(0.16),
+           m_track = white(0.22), m_ring = white(0.13), m_surface = white(0.07), m_surfaceLit = white(0.11), m_surfaceLifted = white(0.16),
            m_surfacePressed = white(0.22), m_row = white(0.06), m_rowHover = white(0.12), m_hairline = white(0.14),
            m_rimTop = white(0.32), m_rimBottom = white(0.05), m_selection = white(0.3);
 };

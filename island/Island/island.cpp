@@ -72,10 +72,10 @@ void Island::setOpen(bool open, Spring spring) {
     inputsChanged();
 }
 
-void Island::setTab(Tab tab) {
+void Island::setTab(Tab tab, Spring spring) {
     if (m_tab == tab)
         return;
-    m_tabSpring = springs::none;
+    m_tabSpring = spring;
     m_tab = tab;
     Q_EMIT tabChanged();
 }

@@ -33,6 +33,8 @@ inline constexpr Spring none{0, 1};
 inline constexpr Spring open{0.42, 0.8};
 inline constexpr Spring close{0.3, 1.0};
 inline constexpr Spring tab{0.38, 0.78};
+/// A shortcut from one tab into another: short and without overshoot.
+inline constexpr Spring shortcut{0.18, 1.0};
 inline constexpr Spring popupShow{0.38, 0.78};
 inline constexpr Spring popupHide{0.35, 0.9};
 inline constexpr Spring badgeShow{0.32, 0.82};
@@ -87,8 +89,8 @@ public:
     void setOpen(bool open, Spring spring = springs::open);
     [[nodiscard]] Tab tab() const { return m_tab; }
     [[nodiscard]] QString tabName() const { return rawValue(m_tab); }
-    /// Sets the tab without animation, leaving `step` as it is.
-    void setTab(Tab tab);
+    /// Sets the tab, leaving `step` as it is: without animation, or moving with `spring`.
+    void setTab(Tab tab, Spring spring = springs::none);
     [[nodiscard]] int step() const { return m_step; }
 
     [[nodiscard]] const std::optional<Badge> &badge() const { return m_badge; }

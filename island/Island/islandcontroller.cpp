@@ -344,7 +344,9 @@ void IslandController::handleMouse(const platform::PointerEvent &event) {
             platform::Timer::once(this, 400ms, [] { Island::instance().setDropping(false); });
         break;
     case Kind::leftDragged:
-        if (platform::drags().changeCount() != m_dragCount && platform::drags().hasFiles())
+        // A file drag counts only when some tab would take the files.
+        if (platform::drags().changeCount() != m_dragCount && platform::drags().hasFiles() &&
+            islandRequests().takesDrops())
             island.setDropping(true);
         break;
     case Kind::moved:
@@ -385,7 +387,9 @@ void IslandController::openAfterHover() {
     auto &island = Island::instance();
     const double d = island.dropping() ? 24 : 1;
     if (m_screen && pointerIn(d))
-        open(island.dropping() ? std::optional<Tab>(Tab::shelf) : std::nullopt, false);
+        open(island.dropping() && islandRequests().takesDrops(Tab::shelf) ? std::optional<Tab>(Tab::shelf)
+                                                                           : std::nullopt,
+             false);
 }
 
 void IslandController::closeAfterHover() {

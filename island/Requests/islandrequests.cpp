@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
+
 namespace velmorix {
 
 using Kind = IslandRequests::Request::Kind;
@@ -111,7 +113,9 @@ void IslandRequests::provideSign(SignRule rule, std::function<bool(const QDateTi
     Q_EMIT inputsChanged();
 }
 
-void IslandRequests::keepOpenOn(Tab tab, std::function<bool()> holds) { m_keepOpen[size_t(tab)] = std::move(holds); }
+void IslandRequests::keepOpenOn(Tab tab, std::function<bool()> holds) {
+    m_keepOpen[size_t(tab)].push_back(std::move(holds));
+}
 
 void IslandRequests::onMinute(std::function<void(const QDateTime &)> tick) { m_minute.push_back(std::move(tick)); }
 
@@ -133,8 +137,8 @@ bool IslandRequests::signHolds(SignRule rule, const QDateTime &now) const {
 }
 
 bool IslandRequests::keepsOpen(Tab tab) const {
-    const auto &holds = m_keepOpen[size_t(tab)];
-    return holds && holds();
+    const auto &holders = m_keepOpen[size_t(tab)];
+    return std::any_of(holders.begin(), holders.end(), [](const auto &holds) { return holds(); });
 }
 
 bool IslandRequests::everySecond() const {
@@ -155,6 +159,14 @@ bool IslandRequests::drop(Tab tab, const QList<QUrl> &files) const {
         return false;
     take(files);
     return true;
+}
+
+bool IslandRequests::takesDrops(std::optional<Tab> tab) const {
+    if (m_dropsElsewhere)
+        return true;
+    if (tab)
+        return bool(m_dropsOn[size_t(*tab)]);
+    return std::any_of(m_dropsOn.begin(), m_dropsOn.end(), [](const auto &take) { return bool(take); });
 }
 
 void IslandRequests::resetState() {

@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace velmorix {
 
@@ -123,14 +124,14 @@ public:
     // ---- what features register once at start-up ----------------------------------------------
     /// The rule holds at the island's time `now`. One provider per rule; a later one replaces it.
     void provideSign(SignRule rule, std::function<bool(const QDateTime &now)> holds);
-    /// The open island stays open on `tab` while `holds` is true.
+    /// The open island stays open on `tab` while `holds` is true; a tab may have several holders.
     void keepOpenOn(Tab tab, std::function<bool()> holds);
     /// Runs at each new minute of the island's clock, before the clock shows it.
     void onMinute(std::function<void(const QDateTime &now)> tick);
     /// The island's clock shows every second while `holds` is true, also when closed.
     void tickEverySecondWhile(std::function<bool()> holds);
     /// Files dropped on the island open on `tab` go to `take`; with no tab, files dropped anywhere
-    /// else do.
+    /// else do. With nobody taking them, a file drag does not open the island.
     void takeDrops(std::optional<Tab> tab, std::function<void(const QList<QUrl> &files)> take);
     /// A change of `source` can change what a provider answers: the island reads them again.
     template <class Source, class Signal>
@@ -152,6 +153,8 @@ public:
     /// Hands dropped files to the taker of `tab`, or to the one for every other tab; false when
     /// none takes them.
     bool drop(Tab tab, const QList<QUrl> &files) const;
+    /// Files dropped on `tab` would be taken; with no tab, files dropped on some tab would be.
+    [[nodiscard]] bool takesDrops(std::optional<Tab> tab = std::nullopt) const;
 
     /// The requests recorded while no island was installed, oldest first.
     [[nodiscard]] const QList<Request> &recorded() const { return m_recorded; }
@@ -175,7 +178,7 @@ private:
     Tab m_tab = Tab::home;
     QDateTime m_now;
     std::array<std::function<bool(const QDateTime &)>, signs::priority.size()> m_signs;
-    std::array<std::function<bool()>, tabs::count> m_keepOpen;
+    std::array<std::vector<std::function<bool()>>, tabs::count> m_keepOpen;
     QList<std::function<void(const QDateTime &)>> m_minute;
     QList<std::function<bool()>> m_everySecond;
     std::array<std::function<void(const QList<QUrl> &)>, tabs::count> m_dropsOn;

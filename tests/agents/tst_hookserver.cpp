@@ -308,6 +308,21 @@ private Q_SLOTS:
         QCOMPARE(m_closed, 0);
     }
 
+    void aClientLeavingAfterItsReplyEndsTheConnectionAtOnce() {
+        HookServer server;
+        startServer(server);
+        HookClient client;
+        QVERIFY(client.waitConnected());
+        client.send(hookRequest(key, R"({"session_id":"s","hook_event_name":"Stop"})"));
+        QTRY_COMPARE(m_held.size(), 1);
+        m_held[0].reply(std::nullopt);
+        QTRY_COMPARE(client.received, HookServer::replyBytes(200));
+        // The close timer's second does not pass: the client going away is what ends it.
+        client.socket.abort();
+        QTRY_COMPARE(server.connectionCount(), 0);
+        QCOMPARE(m_closed, 0);
+    }
+
     void peerClosingWhileHeldRunsTheCloseActionOnce() {
         HookServer server;
         startServer(server);

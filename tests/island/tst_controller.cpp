@@ -8,11 +8,13 @@
 #include "island/Island/island.h"
 #include "island/Island/islandcontroller.h"
 #include "island/Island/islandpanel.h"
+#include "island/Requests/islandrequests.h"
 #include "island/Island/swipereader.h"
 #include "media/musiccenter.h"
 #include "organiser/countdowntimer.h"
 #include "testmain.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtTest/QSignalSpy>
 
 using namespace velmorix;
@@ -199,8 +201,23 @@ private Q_SLOTS:
 
     // ---- file drags ----
 
+    void fileDragWithNobodyTakingFilesOpensNothing() {
+        auto &drags = fake().island().drags;
+        QVERIFY(!islandRequests().takesDrops());
+        pointer().send(Kind::leftDown, QPointF(700, 500));
+        drags.begin(true);
+        pointer().send(Kind::leftDragged, QPointF(700, 480));
+        QVERIFY(!island().dropping());
+        pointer().send(Kind::leftDragged, QPointF(700, 60));
+        advance(1.0);
+        QVERIFY(!island().isOpen());
+        pointer().send(Kind::leftUp, QPointF(700, 600));
+    }
+
     void fileDragOpensShelf() {
         auto &drags = fake().island().drags;
+        islandRequests().takeDrops(std::nullopt, [](const QList<QUrl> &) {});
+        auto nobody = qScopeGuard([] { islandRequests().takeDrops(std::nullopt, nullptr); });
         pointer().send(Kind::leftDown, QPointF(700, 500));
         drags.begin(true);
         pointer().send(Kind::leftDragged, QPointF(700, 480));

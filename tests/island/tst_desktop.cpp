@@ -5,6 +5,7 @@
 #include "island/Island/island.h"
 #include "island/Island/islandcontroller.h"
 #include "island/Island/islandpanel.h"
+#include "island/Requests/islandrequests.h"
 #include "platform/linux/linuxplatform.h"
 #include "testmain.h"
 #include "xshape.h"
@@ -154,6 +155,7 @@ private Q_SLOTS:
     void fileDragOpensShelf() {
         QFETCH(bool, listed);
         auto &island = Island::instance();
+        islandRequests().takeDrops(std::nullopt, [](const QList<QUrl> &) {}); // the shelf
         // The drag source: it owns XdndSelection and offers files among its types.
         const xcb_window_t source = d.window(QRect(0, 0, 10, 10), false);
         const xcb_atom_t types[] = {d.atom("text/uri-list"), d.atom("text/plain")};

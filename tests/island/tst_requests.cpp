@@ -53,8 +53,9 @@ private Q_SLOTS:
         auto &requests = islandRequests();
         bool busy = false;
         requests.provideSign(SignRule::timer, [&](const QDateTime &) { return busy; });
-        requests.keepOpenOn(Tab::code, [] { return false; });
+        // Two holders of one tab: the later one does not silence the earlier.
         requests.keepOpenOn(Tab::code, [&] { return busy; });
+        requests.keepOpenOn(Tab::code, [] { return false; });
         const QDateTime now = platform::clock().now();
         QVERIFY(!requests.signHolds(SignRule::timer, now));
         QVERIFY(!requests.keepsOpen(Tab::code));
@@ -71,8 +72,13 @@ private Q_SLOTS:
         QList<QUrl> onTools, elsewhere;
         const QList<QUrl> files{QUrl::fromLocalFile(u"/tmp/a.png"_s)};
         QVERIFY(!requests.drop(Tab::home, files));
+        QVERIFY(!requests.takesDrops());
         requests.takeDrops(Tab::tools, [&](const QList<QUrl> &f) { onTools = f; });
+        QVERIFY(requests.takesDrops());
+        QVERIFY(requests.takesDrops(Tab::tools));
+        QVERIFY(!requests.takesDrops(Tab::shelf));
         requests.takeDrops(std::nullopt, [&](const QList<QUrl> &f) { elsewhere = f; });
+        QVERIFY(requests.takesDrops(Tab::shelf));
         QVERIFY(requests.drop(Tab::tools, files));
         QCOMPARE(onTools, files);
         QVERIFY(elsewhere.isEmpty());

@@ -5,15 +5,17 @@
 #include "app/composition.h"
 #include "app/core/prefs.h"
 #include "assistant/assistant.h"
-#include "clipboard/shelfstore.h"
 #include "island/Island/island.h"
+#include "island/Requests/islandrequests.h"
 #include "media/Signals/soundwave.h"
 #include "media/musiccenter.h"
+#include "media/systemstats.h"
 #include "organiser/calendarstore.h"
 #include "organiser/countdowntimer.h"
+#include "organiser/todostore.h"
 #include "platform/fake/fakeplatform.h"
+#include "platform/fake/fakeurlopener.h"
 #include "settings/Updates/updates.h"
-#include "tools/toolsmodel.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>
@@ -23,6 +25,19 @@ using namespace velmorix;
 using namespace velmorix::platform;
 using namespace Qt::StringLiterals;
 
+// Stand-in views of the tabs whose modules bring none yet, so that the home tab's shortcuts into
+// them can be followed; they are there only while a case asks for them.
+static void provideStubViews(bool on) {
+    static bool provided = true; // registered when the program starts
+    if (on == provided)
+        return;
+    provided = on;
+    if (on)
+        Q_INIT_RESOURCE(stubviews);
+    else
+        Q_CLEANUP_RESOURCE(stubviews);
+}
+
 namespace {
 
 class Fixture : public QObject {
@@ -30,13 +45,21 @@ class Fixture : public QObject {
     Q_PROPERTY(int taps MEMBER m_taps NOTIFY tapped)
     Q_PROPERTY(bool tapSawPopup MEMBER m_tapSawPopup NOTIFY tapped)
 public:
-    Fixture() { composeIsland(); }
+    Fixture() {
+        composeIsland();
+        provideStubViews(false);
+    }
     /// Everything back to a closed island on a screen without a notch, with nothing to show.
     Q_INVOKABLE void reset() {
         fake().reset();
         // Every shared object, also as earlier test files left it (each file has a fixture of its own).
         resetShared();
         Prefs::instance().setLanguage(u"en"_s); // the views' texts are checked in English
+        provideStubViews(false);
+        // No to-do or reminder from an earlier case.
+        saveJSON(QList<Todo>{}, u"todo"_s);
+        TodoStore::instance().resetState();
+        CalendarStore::instance().setReminders({});
         m_taps = 0;
         m_tapSawPopup = false;
         Q_EMIT tapped();
@@ -72,6 +95,7 @@ public:
         MusicCenter::instance().setSong(u"Song"_s, u"Artist"_s, QUrl::fromLocalFile(path));
         MusicCenter::instance().setPlaying(true);
     }
+    Q_INVOKABLE void pauseMusic() { MusicCenter::instance().setPlaying(false); }
     Q_INVOKABLE void forgetSong() { MusicCenter::instance().setSong({}, {}, {}); }
     Q_INVOKABLE void startCountdown(int minutes) {
         CountdownTimer::instance().start(minutes, CountdownTimer::Phase::plain);
@@ -125,9 +149,56 @@ public:
         s.at = fake().clock.now();
         AgentHub::instance().storeSession(s);
     }
+    /// A timed reminder `minutes` from now, told or not.
+    Q_INVOKABLE void addReminder(const QString &text, int minutes, bool told) {
+        QList<Reminder> list = CalendarStore::instance().reminders();
+        list << Reminder{QUuid::createUuid(), text, fake().clock.now().addSecs(minutes * 60), told};
+        CalendarStore::instance().setReminders(list);
+    }
+    /// An open to-do due `days` from today at noon, or without a due date when `dated` is false.
+    Q_INVOKABLE void addTodo(const QString &text, int days, bool dated) {
+        QList<Todo> items = TodoStore::instance().items();
+        const QDateTime now = fake().clock.now();
+        items << Todo{QUuid::createUuid(),
+                      text,
+                      dated ? std::optional(QDateTime(now.date().addDays(days), QTime(12, 0))) : std::nullopt,
+                      false,
+                      now.addSecs(items.size()),
+                      std::nullopt};
+        saveJSON(items, u"todo"_s);
+        TodoStore::instance().resetState();
+    }
+    Q_INVOKABLE bool todoDone(const QString &text) const {
+        for (const Todo &t : TodoStore::instance().items())
+            if (t.text == text)
+                return t.done;
+        return false;
+    }
+    /// The addresses handed to the desktop to open, oldest first.
+    Q_INVOKABLE QStringList opened() const {
+        QStringList out;
+        for (const QUrl &u : fakeUrlOpener().opened)
+            out << u.toString();
+        return out;
+    }
+    Q_INVOKABLE int statsViewers() const { return SystemStats::instance().users(); }
+    /// Views for the tabs that have none yet, or none again.
+    Q_INVOKABLE void provideTabViews(bool on) { provideStubViews(on); }
     Q_INVOKABLE void markUnseen(const QString &tty) { TermCenter::instance().markUnseen(tty); }
-    Q_INVOKABLE int shelfCount() const { return ShelfStore::instance().count(); }
-    Q_INVOKABLE int toolFiles() const { return int(ToolsModel::instance().files().size()); }
+    /// With `on`, files dropped on the tools tab and those dropped anywhere else are counted, as
+    /// the converter and the shelf take them; without, nobody takes dropped files.
+    Q_INVOKABLE void takeDrops(bool on) {
+        m_dropped = {};
+        auto count = [this, on](int where) -> std::function<void(const QList<QUrl> &)> {
+            if (!on)
+                return nullptr;
+            return [this, where](const QList<QUrl> &files) { m_dropped[size_t(where)] += int(files.size()); };
+        };
+        islandRequests().takeDrops(Tab::tools, count(0));
+        islandRequests().takeDrops(std::nullopt, count(1));
+    }
+    /// The files taken on the tools tab (0) and elsewhere (1).
+    Q_INVOKABLE int dropped(int where) const { return m_dropped[size_t(where)]; }
     Q_INVOKABLE void close() { Island::instance().setOpen(false, springs::close); }
     Q_INVOKABLE void open(const QString &tab) {
         if (const auto t = fromRaw<Tab>(tab))
@@ -140,6 +211,7 @@ Q_SIGNALS:
 private:
     int m_taps = 0;
     bool m_tapSawPopup = false;
+    std::array<int, 2> m_dropped{};
 };
 
 void registerFixture() {

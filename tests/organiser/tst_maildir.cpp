@@ -7,6 +7,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +45,41 @@ QStringList ids(const QList<Letter> &letters) {
 
 class TestMaildir : public QObject {
     Q_OBJECT
+
+    /// Runs one case of this program as the user "nobody" (65534), with a home of its own under
+    /// /tmp that only it may enter and a copy of the program there, so no folder of the build
+    /// needs to let it in.
+    void runUnprivileged(const char *testCase) {
+        const uid_t nobody = 65534;
+        QByteArray dir = "/tmp/vx-nobody.XXXXXX";
+        QVERIFY(::mkdtemp(dir.data()));
+        const QString base = QFile::decodeName(dir);
+        const auto cleanup = qScopeGuard([&] { QDir(base).removeRecursively(); });
+        const QString program = base + u"/test"_s;
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        QVERIFY(QDir().mkpath(base + u"/home"_s));
+        for (const QString &p : {base, program, base + u"/home"_s})
+            QCOMPARE(::chown(QFile::encodeName(p).constData(), nobody, nobody), 0);
+        QCOMPARE(::chmod(QFile::encodeName(program).constData(), 0700), 0);
+
+        QProcess child;
+        QProcessEnvironment env;
+        env.insert(u"PATH"_s, u"/usr/bin:/bin"_s);
+        env.insert(u"HOME"_s, base + u"/home"_s);
+        env.insert(u"TMPDIR"_s, base);
+        env.insert(u"XDG_RUNTIME_DIR"_s, base);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"LANG"_s, u"C.UTF-8"_s);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(u"setpriv"_s, {u"--reuid=%1"_s.arg(nobody), u"--regid=%1"_s.arg(nobody), u"--clear-groups"_s,
+                                   u"--"_s, program, QString::fromLatin1(testCase)});
+        QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
+        const QByteArray out = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, out.constData());
+        // Passed as the ordinary user, not skipped or run as anyone else.
+        QVERIFY2(out.contains("PASS   : TestMaildir::" + QByteArray(testCase)), out.constData());
+    }
 
 private Q_SLOTS:
     void init() {
@@ -202,8 +239,11 @@ private Q_SLOTS:
     }
 
     void unreadFolder() {
-        if (::geteuid() == 0)
-            QSKIP("the superuser reads every folder");
+        if (::geteuid() == 0) {
+            // The superuser reads every folder: the same case runs again as an ordinary user.
+            runUnprivileged("unreadFolder");
+            return;
+        }
         QDir().mkpath(home() + u"/.mail"_s);
         ::chmod(QFile::encodeName(home() + u"/.mail"_s).constData(), 0);
         const maildir::Scan s = maildir::scan(maildir::roots(home()));

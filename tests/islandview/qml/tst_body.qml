@@ -67,7 +67,7 @@ TestCase {
         Prefs.glass = false;
         Fixture.open("home");
         const image = grabImage(root);
-        const c = image.pixel(400 - 300, 200); // inside the body, away from the content
+        const c = image.pixel(400, 287); // inside the body, under the tab's cards
         compare(Qt.rgba(c.r, c.g, c.b, 1), Qt.rgba(0, 0, 0, 1));
     }
 

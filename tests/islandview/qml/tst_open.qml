@@ -176,22 +176,24 @@ TestCase {
 
     function test_drops_data() {
         return [
-            { tag: "files and a link on home go to the shelf", tab: "home",
+            { tag: "nobody takes files", takers: false, tab: "home", urls: ["file:///tmp/a.txt"],
+              taken: false, tools: 0, elsewhere: 0 },
+            { tag: "files, not the link, go to the taker elsewhere", takers: true, tab: "home",
               urls: ["file:///tmp/a.txt", "https://example.org/", "file:///tmp/b.png"],
-              taken: true, shelf: 2, tools: 0, after: "shelf" },
-            { tag: "only a link is refused", tab: "home", urls: ["https://example.org/"],
-              taken: false, shelf: 0, tools: 0, after: "home" },
-            { tag: "files on tools become its files", tab: "tools", urls: ["file:///tmp/a.txt"],
-              taken: true, shelf: 0, tools: 1, after: "tools" },
+              taken: true, tools: 0, elsewhere: 2 },
+            { tag: "only a link is refused", takers: true, tab: "home", urls: ["https://example.org/"],
+              taken: false, tools: 0, elsewhere: 0 },
+            { tag: "files on tools go to its taker", takers: true, tab: "tools", urls: ["file:///tmp/a.txt"],
+              taken: true, tools: 1, elsewhere: 0 },
         ];
     }
 
     function test_drops(data) {
+        Fixture.takeDrops(data.takers);
         Fixture.open(data.tab);
-        const before = Fixture.shelfCount();
         compare(IslandViews.acceptDrop(data.urls.map(u => Qt.resolvedUrl(u))), data.taken);
-        compare(Fixture.shelfCount() - before, data.shelf);
-        compare(Fixture.toolFiles(), data.tools);
-        compare(Island.tab, data.after);
+        compare(Fixture.dropped(0), data.tools);
+        compare(Fixture.dropped(1), data.elsewhere);
+        Fixture.takeDrops(false);
     }
 }
