@@ -25,6 +25,12 @@ QString failureText(platform::Listener::Failure failure) {
     return {};
 }
 
+/// Every ear shares the one recogniser, so their sessions are numbered together.
+int nextSession() {
+    static int last = 0;
+    return ++last;
+}
+
 } // namespace
 
 Ear::Ear() {
@@ -45,15 +51,21 @@ Ear::Ear() {
 
 Ear::~Ear() { stop(); }
 
+void Ear::allowed(std::function<void(bool)> answer) {
+    QMetaObject::invokeMethod(
+        this, [answer = std::move(answer)] { answer(!haveListener() || platform::listener().allowed()); },
+        Qt::QueuedConnection);
+}
+
 double Ear::levelOf(double rms) { return std::clamp(rms * 12, 0.0, 1.0); }
 
 QString Ear::start(Text text, Level level) {
     stop();
     if (!haveListener())
         return failureText(platform::Listener::Failure::notReady);
-    ++m_session;
-    const auto failure = platform::listener().start(prefersTurkish() ? QStringLiteral("tr") : QStringLiteral("en"),
-                                                    m_session);
+    m_session = nextSession();
+    const auto failure =
+        platform::listener().start(prefersTurkish() ? QStringLiteral("tr") : QStringLiteral("en"), m_session);
     if (failure)
         return failureText(*failure);
     m_text = std::move(text);

@@ -111,7 +111,9 @@ void IslandRequests::provideSign(SignRule rule, std::function<bool(const QDateTi
     Q_EMIT inputsChanged();
 }
 
-void IslandRequests::keepOpenOn(Tab tab, std::function<bool()> holds) { m_keepOpen[size_t(tab)] = std::move(holds); }
+void IslandRequests::keepOpenOn(Tab tab, std::function<bool()> holds) {
+    m_keepOpen[size_t(tab)].push_back(std::move(holds));
+}
 
 void IslandRequests::onMinute(std::function<void(const QDateTime &)> tick) { m_minute.push_back(std::move(tick)); }
 
@@ -133,8 +135,10 @@ bool IslandRequests::signHolds(SignRule rule, const QDateTime &now) const {
 }
 
 bool IslandRequests::keepsOpen(Tab tab) const {
-    const auto &holds = m_keepOpen[size_t(tab)];
-    return holds && holds();
+    for (const auto &holds : m_keepOpen[size_t(tab)])
+        if (holds && holds())
+            return true;
+    return false;
 }
 
 bool IslandRequests::everySecond() const {

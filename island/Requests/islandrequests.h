@@ -123,7 +123,8 @@ public:
     // ---- what features register once at start-up ----------------------------------------------
     /// The rule holds at the island's time `now`. One provider per rule; a later one replaces it.
     void provideSign(SignRule rule, std::function<bool(const QDateTime &now)> holds);
-    /// The open island stays open on `tab` while `holds` is true.
+    /// The open island stays open on `tab` while `holds` is true. A tab may have several: any
+    /// of them holds it open.
     void keepOpenOn(Tab tab, std::function<bool()> holds);
     /// Runs at each new minute of the island's clock, before the clock shows it.
     void onMinute(std::function<void(const QDateTime &now)> tick);
@@ -175,7 +176,7 @@ private:
     Tab m_tab = Tab::home;
     QDateTime m_now;
     std::array<std::function<bool(const QDateTime &)>, signs::priority.size()> m_signs;
-    std::array<std::function<bool()>, tabs::count> m_keepOpen;
+    std::array<QList<std::function<bool()>>, tabs::count> m_keepOpen; // any of them holds its tab open
     QList<std::function<void(const QDateTime &)>> m_minute;
     QList<std::function<bool()>> m_everySecond;
     std::array<std::function<void(const QList<QUrl> &)>, tabs::count> m_dropsOn;

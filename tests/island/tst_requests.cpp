@@ -53,8 +53,8 @@ private Q_SLOTS:
         auto &requests = islandRequests();
         bool busy = false;
         requests.provideSign(SignRule::timer, [&](const QDateTime &) { return busy; });
-        requests.keepOpenOn(Tab::code, [] { return false; });
         requests.keepOpenOn(Tab::code, [&] { return busy; });
+        requests.keepOpenOn(Tab::code, [] { return false; }); // a later provider adds, not replaces
         const QDateTime now = platform::clock().now();
         QVERIFY(!requests.signHolds(SignRule::timer, now));
         QVERIFY(!requests.keepsOpen(Tab::code));
