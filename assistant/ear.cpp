@@ -31,6 +31,9 @@ int nextSession() {
     return ++last;
 }
 
+/// The ear whose session the recogniser runs, if any.
+Ear *holder = nullptr;
+
 } // namespace
 
 Ear::Ear() {
@@ -49,7 +52,11 @@ Ear::Ear() {
     });
 }
 
-Ear::~Ear() { stop(); }
+Ear::~Ear() {
+    stop();
+    if (holder == this)
+        holder = nullptr;
+}
 
 void Ear::allowed(std::function<void(bool)> answer) {
     QMetaObject::invokeMethod(
@@ -64,6 +71,9 @@ QString Ear::start(Text text, Level level) {
     if (!haveListener())
         return failureText(platform::Listener::Failure::notReady);
     m_session = nextSession();
+    if (holder && holder != this)
+        holder->release(); // the recogniser is about to drop its session
+    holder = nullptr;
     const auto failure =
         platform::listener().start(prefersTurkish() ? QStringLiteral("tr") : QStringLiteral("en"), m_session);
     if (failure)
@@ -71,7 +81,17 @@ QString Ear::start(Text text, Level level) {
     m_text = std::move(text);
     m_level = std::move(level);
     m_running = true;
+    holder = this;
     return {};
+}
+
+void Ear::release() {
+    if (!m_running)
+        return;
+    m_running = false;
+    m_text = {};
+    m_level = {};
+    Q_EMIT taken();
 }
 
 void Ear::stop() {
@@ -79,8 +99,12 @@ void Ear::stop() {
     m_running = false;
     m_text = {};
     m_level = {};
-    if (was && haveListener())
-        platform::listener().stop();
+    // Another ear may have the recogniser now: its session is not ours to end.
+    if (was && holder == this) {
+        holder = nullptr;
+        if (haveListener())
+            platform::listener().stop();
+    }
 }
 
 } // namespace velmorix

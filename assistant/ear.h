@@ -30,7 +30,13 @@ public:
     /// A buffer's level from its root mean square: ×12, at most 1.
     [[nodiscard]] static double levelOf(double rms);
 
+Q_SIGNALS:
+    /// Another ear started listening and took the recogniser: this one has stopped.
+    void taken();
+
 private:
+    void release();
+
     int m_session = 0; // unique among every ear: one ear never takes another's late results
     bool m_running = false;
     Text m_text;

@@ -8,6 +8,8 @@
 namespace velmorix {
 
 Dictation::Dictation() {
+    // The assistant started listening while dictation ran: the microphone is its now.
+    connect(&m_ear, &Ear::taken, this, &Dictation::stop);
     connect(&m_quiet, &platform::Timer::timeout, this, [this] {
         if (m_quietTicket == m_ticket)
             stop();

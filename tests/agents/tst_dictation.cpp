@@ -96,6 +96,20 @@ private Q_SLOTS:
         QVERIFY(dictation().on());
     }
 
+    void theAssistantTakesTheMicrophone() {
+        start(u"Base"_s);
+        QVERIFY(dictation().on());
+        Assistant::instance().startListening();
+        QVERIFY(!dictation().on());
+        QCOMPARE(Assistant::instance().state(), Assistant::State::listening);
+        // Ending dictation again leaves the assistant's recognition running.
+        dictation().stop();
+        QVERIFY(listener().running);
+        hear(u"open the notes"_s);
+        QVERIFY(applied.isEmpty());
+        QCOMPARE(Assistant::instance().heard(), u"open the notes"_s);
+    }
+
     void silenceEndsListening_data() {
         QTest::addColumn<QString>("word"); // heard 3 s after the start, or nothing
         QTest::addColumn<double>("lastsUntil");
