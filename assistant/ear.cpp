@@ -25,6 +25,15 @@ QString failureText(platform::Listener::Failure failure) {
     return {};
 }
 
+/// Every ear shares the one recogniser, so their sessions are numbered together.
+int nextSession() {
+    static int last = 0;
+    return ++last;
+}
+
+/// The ear whose session the recogniser runs, if any.
+Ear *holder = nullptr;
+
 } // namespace
 
 Ear::Ear() {
@@ -43,7 +52,17 @@ Ear::Ear() {
     });
 }
 
-Ear::~Ear() { stop(); }
+Ear::~Ear() {
+    stop();
+    if (holder == this)
+        holder = nullptr;
+}
+
+void Ear::allowed(std::function<void(bool)> answer) {
+    QMetaObject::invokeMethod(
+        this, [answer = std::move(answer)] { answer(!haveListener() || platform::listener().allowed()); },
+        Qt::QueuedConnection);
+}
 
 double Ear::levelOf(double rms) { return std::clamp(rms * 12, 0.0, 1.0); }
 
@@ -51,15 +70,28 @@ QString Ear::start(Text text, Level level) {
     stop();
     if (!haveListener())
         return failureText(platform::Listener::Failure::notReady);
-    ++m_session;
-    const auto failure = platform::listener().start(prefersTurkish() ? QStringLiteral("tr") : QStringLiteral("en"),
-                                                    m_session);
+    m_session = nextSession();
+    if (holder && holder != this)
+        holder->release(); // the recogniser is about to drop its session
+    holder = nullptr;
+    const auto failure =
+        platform::listener().start(prefersTurkish() ? QStringLiteral("tr") : QStringLiteral("en"), m_session);
     if (failure)
         return failureText(*failure);
     m_text = std::move(text);
     m_level = std::move(level);
     m_running = true;
+    holder = this;
     return {};
+}
+
+void Ear::release() {
+    if (!m_running)
+        return;
+    m_running = false;
+    m_text = {};
+    m_level = {};
+    Q_EMIT taken();
 }
 
 void Ear::stop() {
@@ -67,8 +99,12 @@ void Ear::stop() {
     m_running = false;
     m_text = {};
     m_level = {};
-    if (was && haveListener())
-        platform::listener().stop();
+    // Another ear may have the recogniser now: its session is not ours to end.
+    if (was && holder == this) {
+        holder = nullptr;
+        if (haveListener())
+            platform::listener().stop();
+    }
 }
 
 } // namespace velmorix

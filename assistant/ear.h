@@ -17,6 +17,9 @@ public:
 
     Ear();
     ~Ear() override;
+    /// Asks whether the microphone and speech recognition may be used; the answer comes later,
+    /// on this thread, and never after the ear is gone.
+    void allowed(std::function<void(bool allowed)> answer);
     /// Starts listening in the interface's language, replacing a running session; returns why
     /// it could not (a text for the user), or the empty text.
     QString start(Text text, Level level);
@@ -27,8 +30,14 @@ public:
     /// A buffer's level from its root mean square: ×12, at most 1.
     [[nodiscard]] static double levelOf(double rms);
 
+Q_SIGNALS:
+    /// Another ear started listening and took the recogniser: this one has stopped.
+    void taken();
+
 private:
-    int m_session = 0;
+    void release();
+
+    int m_session = 0; // unique among every ear: one ear never takes another's late results
     bool m_running = false;
     Text m_text;
     Level m_level;

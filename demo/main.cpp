@@ -15,6 +15,8 @@
 #include "organiser/notesstore.h"
 #include "organiser/todostore.h"
 #include "agents/Agents/agenthub.h"
+#include "agents/Code/dictation.h"
+#include "agents/Code/prompts.h"
 #include "agents/Terminals/termcenter.h"
 #include "app/composition.h"
 #include "assistant/assistant.h"
@@ -41,6 +43,7 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -65,6 +68,8 @@ struct Options {
     QString assistant;
     /// The code tab's section: terminals, agents, prompts or sites.
     QString section;
+    /// The prompts section while the first prompt is being dictated.
+    bool dictate = false;
 };
 
 /// Reads the options with a plain application object, before any window system is reached;
@@ -94,11 +99,12 @@ std::optional<Options> readOptions(int &argc, char **argv, int &code) {
                                     "while listening), error (an answer that failed)."_s,
                     u"what"_s});
     args.addOption({u"section"_s, u"The code tab's section: terminals, agents, prompts, sites."_s, u"section"_s});
+    args.addOption({u"dictate"_s, u"The prompts section while words are dictated into the first prompt."_s});
     args.process(reader); // --help and unknown options end here
 
     Options o{args.value(u"state"_s),     args.value(u"tab"_s),   args.value(u"palette"_s), args.isSet(u"notch"_s),
               !args.isSet(u"no-glass"_s), args.isSet(u"still"_s), args.isSet(u"turkish"_s), !args.isSet(u"no-clock"_s),
-              args.value(u"assistant"_s), args.value(u"section"_s)};
+              args.value(u"assistant"_s), args.value(u"section"_s), args.isSet(u"dictate"_s)};
     QString wrong;
     if (!kStates.contains(o.state))
         wrong = u"no state \"%1\"; one of: %2"_s.arg(o.state, kStates.join(u", "_s));
@@ -281,6 +287,23 @@ void cannedAssistant(const QString &what, bool turkish) {
     platform::fake().listener.hear(heard);
 }
 
+/// Dictation into the first prompt; the user keeps talking, so it never ends by itself.
+void dictateDemo(bool turkish) {
+    auto &store = PromptStore::instance();
+    if (store.items().isEmpty())
+        return;
+    const Prompt first = store.items().first();
+    store.setSelected(first.id);
+    Dictation::instance().toggle(first.text, [id = first.id](const QString &text) { PromptStore::instance().update(id, text); });
+    const QStringList words = (turkish ? u"ve testleri yeniden çalıştır"_s : u"and run the tests again"_s).split(u' ');
+    auto *talking = new QTimer(&Dictation::instance());
+    QObject::connect(talking, &QTimer::timeout, talking, [words, n = 0]() mutable {
+        n = std::min(n + 1, int(words.size()));
+        platform::fake().listener.hear(words.first(n).join(u' '));
+    });
+    talking->start(1500);
+}
+
 void cannedOrganiser(const QDateTime &now, bool turkish) {
     const auto at = [&](int days, int hour) { return QDateTime(now.date().addDays(days), QTime(hour, 0)); };
     const auto t = [&](const char *en, const char *tr) { return QString::fromUtf8(turkish ? tr : en); };
@@ -424,6 +447,11 @@ int main(int argc, char **argv) {
         island.setTab(*t);
     if (!options->section.isEmpty())
         AgentHub::instance().setPart(options->section);
+    if (options->dictate) {
+        AgentHub::instance().setPart(u"prompts"_s);
+        // Once the page is up: hiding it, as loading may, ends dictation.
+        QTimer::singleShot(800, &app, [turkish = options->turkish] { dictateDemo(turkish); });
+    }
     const QString &state = options->state;
     demo.state(state == u"open"_s ? u"music"_s : state);
     if (state == u"open"_s) {

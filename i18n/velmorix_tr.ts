@@ -490,6 +490,13 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>Dictation</name>
+        <message>
+            <source>Allow the microphone and speech recognition in your desktop's settings.</source>
+            <translation>Masaüstünün ayarlarından mikrofona ve konuşma tanımaya izin ver.</translation>
+        </message>
+    </context>
+    <context>
         <name>GearButton</name>
         <message>
             <source>Settings, update %1 is ready</source>
@@ -991,16 +998,20 @@ hiçbir şey bu bilgisayardan çıkmaz.</translation>
             <translation>İstemi söyle</translation>
         </message>
         <message>
-            <source>Not available yet</source>
-            <translation>Henüz kullanılamıyor</translation>
-        </message>
-        <message>
             <source>Delete</source>
             <translation>Sil</translation>
         </message>
         <message>
             <source>Copy</source>
             <translation>Kopyala</translation>
+        </message>
+        <message>
+            <source>Stop listening</source>
+            <translation>Dinlemeyi durdur</translation>
+        </message>
+        <message>
+            <source>Listening</source>
+            <translation>Dinliyor</translation>
         </message>
     </context>
     <context>

@@ -26,6 +26,9 @@ public:
     virtual std::optional<Failure> start(const QString &language, int session) = 0;
     /// Stops the running session: its last result comes as a final one. Safe at any time.
     virtual void stop() = 0;
+    /// Whether the user lets the program use the microphone and recognise speech. Linux desktops
+    /// ask no such permission: what is missing shows as a failure of `start`.
+    [[nodiscard]] virtual bool allowed() const { return true; }
 Q_SIGNALS:
     /// The whole transcript of the session so far; `final` only on an error or a stop.
     void heard(int session, const QString &text, bool final);

@@ -25,17 +25,21 @@ public:
             ++stops;
         running = false;
     }
+    [[nodiscard]] bool allowed() const override { return !refused; }
     /// As the recogniser reports: the transcript so far, and a buffer's loudness.
     void hear(const QString &text, bool final = false) { Q_EMIT heard(current, text, final); }
     void sound(double rms) { Q_EMIT loudness(current, rms); }
     void reset() {
         failure.reset();
+        refused = false;
         running = false;
         current = -1;
         starts = stops = 0;
         languages.clear();
     }
     std::optional<Failure> failure;
+    /// The user refused the microphone or speech recognition.
+    bool refused = false;
     bool running = false;
     int current = -1;
     int starts = 0;

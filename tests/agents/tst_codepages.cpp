@@ -1,5 +1,6 @@
 // The code tab's prompts and sites sections as the user sees them: a new prompt, the empty
-// states, deleting, copying; a local site's row with its state line, and a typed port.
+// states, deleting, copying, dictating; a local site's row with its state line, and a typed port.
+#include "agents/Code/dictation.h"
 #include "agents/Code/prompts.h"
 #include "agents/Code/sitewatch.h"
 #include "app/core/json.h"
@@ -103,8 +104,6 @@ private Q_SLOTS:
         QVERIFY(!shown(u"promptsEmpty"_s));
         QCOMPARE(shown(u"headline"_s)->property("text").toString(), u"Empty"_s);
         QVERIFY(!shown(u"copyPrompt"_s)->isEnabled());
-        // Dictation waits for the speech recogniser: its button is there and does nothing.
-        QVERIFY(!shown(u"dictate"_s)->isEnabled());
         // Typing writes the prompt; its row shows the first line.
         shown(u"promptEditor"_s)->setProperty("text", u"\n  Run the tests  \nand fix"_s);
         QCOMPARE(PromptStore::instance().items().first().text, u"\n  Run the tests  \nand fix"_s);
@@ -119,6 +118,45 @@ private Q_SLOTS:
         click(shown(u"deletePrompt"_s));
         QCOMPARE(PromptStore::instance().count(), 0);
         QVERIFY(QTest::qWaitFor([&] { return shown(u"promptsEmpty"_s) != nullptr; }));
+    }
+
+    void dictatingIntoThePrompt() {
+        Dictation::provideToIsland();
+        saveJSON(QList<Prompt>{{QUuid::createUuid(), u"Fix"_s}}, u"prompts"_s);
+        PromptStore::instance().resetState();
+        auto &listener = platform::fake().listener;
+        load("PromptPane");
+        auto *dictate = shown(u"dictate"_s);
+        QCOMPARE(dictate->property("label").toString(), u"Speak the prompt"_s);
+        QVERIFY(!shown(u"listening"_s));
+        click(dictate);
+        QTRY_VERIFY(Dictation::instance().on());
+        QCOMPARE(dictate->property("label").toString(), u"Stop listening"_s);
+        QVERIFY(shown(u"listening"_s));
+        QVERIFY(islandRequests().keepsOpen(Tab::code));
+        // The words show in the editor as they are recognised, after the prompt's text.
+        listener.hear(u"the"_s);
+        listener.hear(u"the tests"_s);
+        QTRY_COMPARE(shown(u"promptEditor"_s)->property("text").toString(), u"Fix the tests"_s);
+        QCOMPARE(PromptStore::instance().items().first().text, u"Fix the tests"_s);
+        click(dictate);
+        QVERIFY(!Dictation::instance().on());
+        QVERIFY(!listener.running);
+        QVERIFY(!islandRequests().keepsOpen(Tab::code));
+        QTRY_VERIFY(!shown(u"listening"_s));
+        // Copying stops dictation first.
+        click(dictate);
+        QTRY_VERIFY(Dictation::instance().on());
+        click(shown(u"copyPrompt"_s));
+        QVERIFY(!Dictation::instance().on());
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"Fix the tests"_s);
+        // A refusal is said under the editor.
+        listener.refused = true;
+        click(dictate);
+        QTRY_VERIFY(shown(u"dictationError"_s));
+        QCOMPARE(shown(u"dictationError"_s)->property("text").toString(),
+                 u"Allow the microphone and speech recognition in your desktop's settings."_s);
+        QVERIFY(!Dictation::instance().on());
     }
 
     void selectingAndDeletingShowsTheFirst() {

@@ -8,75 +8,17 @@
 #include "platform/linux/sphinxlistener.h"
 #include "replayserver.h"
 #include "testmain.h"
+#include "tests/assistant/spokenaudio.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
-#include <atomic>
-#include <fcntl.h>
-#include <mutex>
-#include <thread>
-#include <unistd.h>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
 using State = Assistant::State;
 
 namespace {
-
-/// 16 kHz mono samples of `text` as espeak-ng says it.
-QByteArray spoken(const QString &text, const QString &dir) {
-    const QString wav = dir + u"/q.wav"_s, raw = dir + u"/q.raw"_s;
-    if (QProcess::execute(u"espeak-ng"_s, {u"-v"_s, u"en-us"_s, u"-s"_s, u"140"_s, u"-w"_s, wav, text}) != 0)
-        return {};
-    if (QProcess::execute(u"sox"_s, {wav, u"-t"_s, u"raw"_s, u"-r"_s, u"16000"_s, u"-c"_s, u"1"_s, u"-b"_s, u"16"_s,
-                                     u"-e"_s, u"signed-integer"_s, raw}) != 0)
-        return {};
-    QFile f(raw);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-/// Plays into the microphone's pipe in real time: what is queued, else silence, as a
-/// microphone never stops giving samples.
-class Microphone {
-public:
-    explicit Microphone(const QByteArray &path) {
-        m_fd = ::open(path.constData(), O_WRONLY);
-        m_thread = std::thread([this] {
-            const QByteArray quiet(3200, '\0'); // 100 ms
-            while (!m_stop) {
-                QByteArray chunk;
-                {
-                    std::lock_guard lock(m_mutex);
-                    chunk = m_queue.left(3200);
-                    m_queue.remove(0, chunk.size());
-                }
-                if (chunk.size() < 3200)
-                    chunk += quiet.left(3200 - chunk.size());
-                if (::write(m_fd, chunk.constData(), size_t(chunk.size())) < 0)
-                    return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        });
-    }
-    ~Microphone() {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_fd);
-    }
-    [[nodiscard]] bool open() const { return m_fd >= 0; }
-    void play(const QByteArray &samples) {
-        std::lock_guard lock(m_mutex);
-        m_queue += samples;
-    }
-
-private:
-    int m_fd = -1;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    QByteArray m_queue;
-    std::thread m_thread;
-};
 
 test::ReplayServer::Reply answer(const QString &text) {
     test::ReplayServer::Reply r;
@@ -115,9 +57,9 @@ private Q_SLOTS:
     }
 
     void spokenQuestionIsAskedAndAnswerSpoken() {
-        const QByteArray question = spoken(u"open the calendar"_s, dir.path());
+        const QByteArray question = test::spoken(u"open the calendar"_s, dir.path());
         QVERIFY(question.size() > 16000);
-        Microphone mic(qgetenv("PEERS_MIC"));
+        test::Microphone mic(qgetenv("PEERS_MIC"));
         QVERIFY(mic.open());
         server->replies = {answer(u"The calendar is open. Anything else?"_s)};
         auto &a = Assistant::instance();
@@ -141,7 +83,7 @@ private Q_SLOTS:
     }
 
     void silenceEndsListening() {
-        Microphone mic(qgetenv("PEERS_MIC"));
+        test::Microphone mic(qgetenv("PEERS_MIC"));
         auto &a = Assistant::instance();
         a.toggle();
         QCOMPARE(a.state(), State::listening);
@@ -162,7 +104,7 @@ private Q_SLOTS:
 
     // Last: the microphone goes away while the assistant listens.
     void theMicrophoneIsRemoved() {
-        Microphone mic(qgetenv("PEERS_MIC"));
+        test::Microphone mic(qgetenv("PEERS_MIC"));
         auto &a = Assistant::instance();
         a.toggle();
         QCOMPARE(a.state(), State::listening);

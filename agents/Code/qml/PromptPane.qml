@@ -5,12 +5,22 @@ import Velmorix.Code
 import Velmorix.Controls
 
 // The code tab's prompts section: the saved prompts on the left, the one chosen in an editor on
-// the right, with copy and delete.
+// the right, with dictation, copy and delete. Every action that changes or leaves the prompt
+// stops dictation first, so heard words never land in another prompt.
 Item {
     id: root
 
     /// The prompt in the editor: the selected one, else the first; "" when there is none.
     readonly property string current: PromptStore.current
+
+    onVisibleChanged: if (!visible)
+        Dictation.stop()
+    Component.onDestruction: Dictation.stop()
+
+    function addPrompt() {
+        Dictation.stop();
+        PromptStore.add("");
+    }
 
     Rectangle {
         id: newPrompt
@@ -21,13 +31,13 @@ Item {
         color: newHover.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
         Accessible.role: Accessible.Button
         Accessible.name: newLabel.text
-        Accessible.onPressAction: PromptStore.add("")
+        Accessible.onPressAction: root.addPrompt()
         HoverHandler {
             id: newHover
         }
         MouseArea {
             anchors.fill: parent
-            onClicked: PromptStore.add("")
+            onClicked: root.addPrompt()
         }
         Row {
             anchors.left: parent.left
@@ -91,6 +101,11 @@ Item {
             id: detail
             required property string modelData
             readonly property string text: PromptStore.revision >= 0 ? PromptStore.textOf(modelData) : ""
+            // Dictated words reach the editor through the store, as they are recognised.
+            onTextChanged: if (editor.text !== text) {
+                editor.text = text;
+                editor.cursorPosition = editor.length;
+            }
             objectName: "promptDetail"
             x: list.width + 12
             width: root.width - x
@@ -102,7 +117,7 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
-                anchors.bottom: tools.top
+                anchors.bottom: dictationError.visible ? dictationError.top : tools.top
                 anchors.leftMargin: 8
                 anchors.rightMargin: 8
                 anchors.topMargin: 10
@@ -122,6 +137,25 @@ Item {
                 }
             }
 
+            Text {
+                id: dictationError
+                objectName: "dictationError"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: tools.top
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                anchors.bottomMargin: 4
+                visible: Dictation.error !== ""
+                text: Dictation.error
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.textSmall
+                color: CodeLook.coralRed
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+
             Item {
                 id: tools
                 anchors.left: parent.left
@@ -132,23 +166,31 @@ Item {
                 anchors.bottomMargin: 8
                 height: 28
 
-                // Speaking a prompt waits for the speech recogniser: offered, not yet working.
-                IconButton {
-                    id: dictate
-                    objectName: "dictate"
+                // What is heard goes after the text the prompt has now.
+                Row {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: "mic.fill"
-                    label: qsTr("Speak the prompt")
-                    size: 14
-                    enabled: false
-                    opacity: 0.35
-                    HoverHandler {
-                        id: dictateHover
+                    spacing: 4
+                    IconButton {
+                        id: dictate
+                        objectName: "dictate"
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: Dictation.on ? "stop.circle.fill" : "mic.fill"
+                        label: Dictation.on ? qsTr("Stop listening") : qsTr("Speak the prompt")
+                        size: 14
+                        onClicked: {
+                            const id = detail.modelData;
+                            Dictation.toggle(detail.text, heard => PromptStore.update(id, heard));
+                        }
                     }
-                    Tip {
-                        wanted: dictateHover.hovered
-                        text: qsTr("Not available yet")
+                    Text {
+                        objectName: "listening"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: Dictation.on
+                        text: qsTr("Listening")
+                        textFormat: Text.PlainText
+                        font.pixelSize: Theme.textSmall
+                        color: CodeLook.coralRed
                     }
                 }
                 Row {
@@ -161,7 +203,10 @@ Item {
                         icon: "trash"
                         label: qsTr("Delete")
                         size: 12
-                        onClicked: PromptStore.remove(detail.modelData)
+                        onClicked: {
+                            Dictation.stop();
+                            PromptStore.remove(detail.modelData);
+                        }
                     }
                     Pill {
                         objectName: "copyPrompt"
@@ -170,7 +215,10 @@ Item {
                         on: true
                         enabled: detail.text !== ""
                         opacity: enabled ? 1 : 0.4
-                        onClicked: PromptStore.copy(detail.text)
+                        onClicked: {
+                            Dictation.stop();
+                            PromptStore.copy(detail.text);
+                        }
                     }
                 }
             }

@@ -22,14 +22,20 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: label.text
     Accessible.selected: on
-    Accessible.onPressAction: PromptStore.selected = root.id
+    Accessible.onPressAction: root.choose()
+
+    // Dictation belongs to the prompt it started in.
+    function choose() {
+        Dictation.stop();
+        PromptStore.selected = root.id;
+    }
 
     HoverHandler {
         id: hover
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: PromptStore.selected = root.id
+        onClicked: root.choose()
     }
     Text {
         id: label
