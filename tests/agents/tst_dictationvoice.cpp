@@ -4,7 +4,6 @@
 #include "agents/Code/dictation.h"
 #include "agents/Code/prompts.h"
 #include "app/core/resets.h"
-#include "platform/linux/sphinxlistener.h"
 #include "testmain.h"
 #include "tests/assistant/spokenaudio.h"
 
@@ -21,15 +20,7 @@ class TestDictationVoice : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(qEnvironmentVariableIsSet("PEERS_MIC"));
-        QFile grammar(dir.filePath(u"cmd.gram"_s));
-        QVERIFY(grammar.open(QIODevice::WriteOnly));
-        grammar.write("#JSGF V1.0; grammar cmd; public <cmd> = (open | close | start | stop) the "
-                      "(calendar | timer | music | notes);\n");
-        grammar.close();
-        qputenv("VELMORIX_SPEECH_GRAMMAR", grammar.fileName().toLocal8Bit());
-        platform::installFake();
-        platform::current().set<platform::Clock>(std::make_unique<platform::SystemClock>());
-        platform::current().set<platform::Listener>(std::make_unique<platform::SphinxListener>());
+        QVERIFY(test::listenForCommands(dir.path()));
         resetShared();
     }
 

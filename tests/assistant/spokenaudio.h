@@ -1,6 +1,11 @@
 #pragma once
-// Speech for the recogniser's tests: espeak-ng's voice as raw samples, and a microphone that
-// plays them into the private PulseAudio's pipe source in real time.
+// Speech for the recogniser's tests: espeak-ng's voice as raw samples, a microphone that plays
+// them into the private PulseAudio's pipe source in real time, and the real recogniser set to
+// the short commands they say.
+
+#include "platform/clock.h"
+#include "platform/fake/fakeplatform.h"
+#include "platform/linux/sphinxlistener.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
@@ -13,6 +18,23 @@
 #include <unistd.h>
 
 namespace velmorix::test {
+
+/// The fake platform with the system clock and the real recogniser, which listens for the
+/// commands the tests say ("open the calendar", "stop the music") by a grammar written into
+/// `dir`; false when it cannot be written.
+inline bool listenForCommands(const QString &dir) {
+    QFile grammar(dir + QStringLiteral("/cmd.gram"));
+    if (!grammar.open(QIODevice::WriteOnly))
+        return false;
+    grammar.write("#JSGF V1.0; grammar cmd; public <cmd> = (open | close | start | stop) the "
+                  "(calendar | timer | music | notes);\n");
+    grammar.close();
+    qputenv("VELMORIX_SPEECH_GRAMMAR", grammar.fileName().toLocal8Bit());
+    platform::installFake();
+    platform::current().set<platform::Clock>(std::make_unique<platform::SystemClock>());
+    platform::current().set<platform::Listener>(std::make_unique<platform::SphinxListener>());
+    return true;
+}
 
 /// 16 kHz mono samples of `text` as espeak-ng says it.
 inline QByteArray spoken(const QString &text, const QString &dir) {

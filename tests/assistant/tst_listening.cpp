@@ -5,7 +5,6 @@
 #include "app/core/resets.h"
 #include "assistant/assistant.h"
 #include "platform/linux/speechdspeaker.h"
-#include "platform/linux/sphinxlistener.h"
 #include "replayserver.h"
 #include "testmain.h"
 #include "tests/assistant/spokenaudio.h"
@@ -38,15 +37,7 @@ class TestListening : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(qEnvironmentVariableIsSet("PEERS_MIC"));
-        QFile grammar(dir.filePath(u"cmd.gram"_s));
-        QVERIFY(grammar.open(QIODevice::WriteOnly));
-        grammar.write("#JSGF V1.0; grammar cmd; public <cmd> = (open | close | start | stop) the "
-                      "(calendar | timer | music | notes);\n");
-        grammar.close();
-        qputenv("VELMORIX_SPEECH_GRAMMAR", grammar.fileName().toLocal8Bit());
-        platform::installFake();
-        platform::current().set<platform::Clock>(std::make_unique<platform::SystemClock>());
-        platform::current().set<platform::Listener>(std::make_unique<platform::SphinxListener>());
+        QVERIFY(test::listenForCommands(dir.path()));
         platform::current().set<platform::Speaker>(std::make_unique<platform::SpeechdSpeaker>());
         openSettingsFile()->clear();
         resetShared();
