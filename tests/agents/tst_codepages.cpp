@@ -10,69 +10,32 @@
 #include "app/core/setting.h"
 #include "island/Requests/islandrequests.h"
 #include "testmain.h"
+#include "viewhost.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QClipboard>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickView>
 #include <QtTest/QSignalSpy>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QQuickItem *findItem(QQuickItem *root, const QString &name, bool visibleOnly) {
-    if (visibleOnly && !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name, visibleOnly))
-            return found;
-    return nullptr;
-}
-
-QList<QQuickItem *> findAll(QQuickItem *root, const QString &name) {
-    QList<QQuickItem *> out;
-    if (!root->isVisible())
-        return out;
-    if (root->objectName() == name)
-        out << root;
-    for (QQuickItem *child : root->childItems())
-        out << findAll(child, name);
-    return out;
-}
-
-} // namespace
+using test::findAll;
+using test::findItem;
 
 class TestCodePages : public QObject {
     Q_OBJECT
-    std::unique_ptr<QQuickView> view;
+    test::ViewHost host;
     QQuickItem *page = nullptr;
 
     QQuickItem *shown(const QString &name) { return findItem(page, name, true); }
-    void click(QQuickItem *item) {
-        QVERIFY(item);
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, at.toPoint());
-    }
+    void click(QQuickItem *item) { QVERIFY(host.click(item)); }
     void load(const QByteArray &type) {
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(u"qrc:/qt/qml"_s);
-        QQmlComponent c(view->engine());
-        c.setData("import QtQuick\nimport Velmorix.Code\nRectangle { width: 680; height: 234; color: \"black\"\n  " + type +
-                      " { objectName: \"page\"; anchors.fill: parent } }",
-                  {});
-        auto *root = qobject_cast<QQuickItem *>(c.create());
-        QVERIFY2(root, qPrintable(c.errorString()));
-        view->setContent({}, &c, root);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QQuickItem *root = host.show("import QtQuick\nimport Velmorix.Code\nRectangle { width: 680; height: 234; color: \"black\"\n  " +
+                                     type + " { objectName: \"page\"; anchors.fill: parent } }");
+        QVERIFY2(root, qPrintable(host.error()));
         page = findItem(root, u"page"_s, false);
     }
 
@@ -88,7 +51,7 @@ private Q_SLOTS:
         Language::instance().apply();
     }
     void cleanup() {
-        view.reset();
+        host.reset();
         page = nullptr;
     }
 
@@ -225,7 +188,7 @@ private Q_SLOTS:
         click(findItem(row, u"bell"_s, true));
         QVERIFY(!SiteWatch::instance().watched().contains(port));
         // Leaving the page slows the watcher to its background rhythm: nothing watched, no timer.
-        view->hide();
+        host.view()->hide();
         page->setVisible(false);
         QVERIFY(!SiteWatch::instance().visible());
         QCOMPARE(SiteWatch::instance().timerInterval(), std::nullopt);

@@ -7,49 +7,28 @@
 #include "app/core/resets.h"
 #include "island/Requests/islandrequests.h"
 #include "testmain.h"
+#include "viewhost.h"
 
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickView>
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
 
-namespace {
+using test::findItem;
+using test::showsText;
 
-/// The item of that object name under `root`, looking only among what is shown when asked.
-QQuickItem *findItem(QQuickItem *root, const QString &name, bool visibleOnly) {
-    if (visibleOnly && !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name, visibleOnly))
-            return found;
-    return nullptr;
-}
+namespace {
 
 QString record(qint64 window, const QString &tty, const QString &title, const QString &name, const QString &program) {
     return QStringList{u"@%1"_s.arg(window), u"/dev/"_s + tty, u"false"_s, u"false"_s, title, name, program}.join(QChar(0x1f)) +
            QChar(0x1e) + u'\n';
 }
 
-bool showsText(QQuickItem *root, const QString &text) {
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->property("text").toString() == text || showsText(child, text))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class TestTermList : public QObject {
     Q_OBJECT
-    std::unique_ptr<QQuickView> view;
+    test::ViewHost host;
     QQuickItem *list = nullptr;
 
     QQuickItem *shown(const QString &name) { return findItem(list, name, true); }
@@ -65,23 +44,15 @@ private Q_SLOTS:
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(u"PATH"_s, u"/nonexistent"_s);
         TermCenter::instance().runner().setEnvironment(env);
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(u"qrc:/qt/qml"_s);
-        QQmlComponent c(view->engine());
-        c.setData("import QtQuick\nimport Velmorix.Code\n"
+        QQuickItem *root = host.show("import QtQuick\nimport Velmorix.Code\n"
                   "Rectangle { width: 680; height: 234; color: \"black\"\n"
-                  "  TermList { objectName: \"list\"; anchors.fill: parent } }",
-                  {});
-        auto *root = qobject_cast<QQuickItem *>(c.create());
-        QVERIFY2(root, qPrintable(c.errorString()));
-        view->setContent({}, &c, root);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+                  "  TermList { objectName: \"list\"; anchors.fill: parent } }");
+        QVERIFY2(root, qPrintable(host.error()));
         list = findItem(root, u"list"_s, false);
         QVERIFY(list);
     }
     void cleanup() {
-        view.reset();
+        host.reset();
         TermCenter::instance().setOn(false);
         TermCenter::instance().runner().setEnvironment(QProcessEnvironment::systemEnvironment());
     }

@@ -1,15 +1,15 @@
 #pragma once
 // What the linking and code-tab tests share: reading an agent's settings file, finding our hook
-// line in it, waiting for the hub's server, and finding items of a view.
+// line in it, waiting for the hub's server; items of a view are found through viewhost.h.
 
 #include "agents/Agents/agenthub.h"
 #include "agents/Agents/hookfiles.h"
 #include "agents/Agents/hooks.h"
 #include "platform/fake/fakeplatform.h"
 #include "testmain.h"
+#include "viewhost.h"
 
 #include <QtCore/QDeadlineTimer>
-#include <QtQuick/QQuickItem>
 #include <nlohmann/json.hpp>
 
 namespace velmorix::test {
@@ -39,17 +39,6 @@ inline bool serverListens() {
             platform::fake().clock.advance(20.0);
     }
     return server.listening();
-}
-
-/// An item of the view by its objectName; with `visibleOnly`, the first one that shows.
-inline QQuickItem *findItem(QQuickItem *root, const QString &name, bool visibleOnly) {
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && (!visibleOnly || child->isVisible()))
-            return child;
-        if (QQuickItem *found = findItem(child, name, visibleOnly))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace velmorix::test

@@ -8,6 +8,7 @@
 #include "island/Island/island.h"
 #include "island/Island/islandside.h"
 #include "linkfixture.h"
+#include "viewhost.h"
 #include "testmain.h"
 #include "tools/Extras/screentext.h"
 
@@ -21,6 +22,8 @@
 
 using namespace velmorix;
 using namespace Qt::StringLiterals;
+
+using test::showsText;
 
 namespace {
 
@@ -53,17 +56,6 @@ void hookEvent(const QByteArray &session, const QByteArray &name, const QByteArr
 
 QQuickItem *find(QQuickItem *root, const QString &name) { return test::findItem(root, name, true); }
 
-/// Whether a text that shows somewhere in the window (a tooltip's too) reads `text`.
-bool showsText(QQuickItem *root, const QString &text) {
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->property("text").toString() == text || showsText(child, text))
-            return true;
-    }
-    return false;
-}
-
 QString textOf(QQuickItem *root, const QString &name) {
     QQuickItem *item = find(root, name);
     return item ? item->property("text").toString() : u"<none>"_s;
@@ -73,15 +65,10 @@ QString textOf(QQuickItem *root, const QString &name) {
 
 class TestCodeTab : public QObject {
     Q_OBJECT
-    std::unique_ptr<QQuickView> view;
+    test::ViewHost host;
     QQuickItem *tab = nullptr;
 
-    void click(const QString &name) {
-        QQuickItem *item = find(tab, name);
-        QVERIFY2(item, qPrintable(name));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    void click(const QString &name) { QVERIFY2(host.click(find(tab, name)), qPrintable(name)); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -99,37 +86,20 @@ private Q_SLOTS:
             hub.forget(hub.sessions().first().id);
         hub.setError(std::nullopt);
         hub.setPart(u"agents"_s); // the page these cases look at
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(u"qrc:/qt/qml"_s);
-        QQmlComponent c(view->engine());
-        c.setData("import QtQuick\nimport Velmorix.Code\n"
+        QQuickItem *root = host.show("import QtQuick\nimport Velmorix.Code\n"
                   "Rectangle { width: 720; height: 254; color: \"black\"\n"
-                  "  CodeTab { objectName: \"tab\"; x: 20; y: 10; width: 680; height: 234 } }",
-                  {});
-        auto *root = qobject_cast<QQuickItem *>(c.create());
-        QVERIFY2(root, qPrintable(c.errorString()));
-        view->setContent({}, &c, root);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+                  "  CodeTab { objectName: \"tab\"; x: 20; y: 10; width: 680; height: 234 } }");
+        QVERIFY2(root, qPrintable(host.error()));
         tab = find(root, u"tab"_s);
         QVERIFY(tab);
     }
-    /// A picture for whoever looks at the views, when VELMORIX_SHOTS names a folder.
-    void shot(const QString &name) {
-        const QString dir = qEnvironmentVariable("VELMORIX_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400); // let the fades finish: the picture is for a person, no rule waits on it
-        view->grabWindow().save(dir + u'/' + name + u".png"_s);
-    }
-
     void cleanup() {
-        view.reset();
+        host.reset();
         tab = nullptr;
     }
 
     void theOpenIslandShowsItForCode() {
-        QQmlComponent c(view->engine());
+        QQmlComponent c(host.view()->engine());
         c.setData("import QtQuick\nimport Velmorix.IslandView\n"
                   "Loader { width: 680; height: 234; source: IslandViews.tabView(\"code\") }",
                   {});
@@ -156,7 +126,7 @@ private Q_SLOTS:
     void catchAnErrorWaitsForTheScreenGrab() {
         QFETCH(QString, language);
         QFETCH(QString, tip);
-        Language::instance().addEngine(view->engine());
+        Language::instance().addEngine(host.view()->engine());
         Prefs::instance().setLanguage(language);
         QQuickItem *button = find(tab, u"catchError"_s);
         QVERIFY(button);
@@ -164,10 +134,8 @@ private Q_SLOTS:
         QCOMPARE(button->isEnabled(), ScreenText::built);
         QVERIFY(button->isVisible());
         QCOMPARE(button->opacity() < 1, !ScreenText::built);
-        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
-        QTest::mouseMove(view.get(), centre.toPoint() + QPoint(1, 0));
-        QTest::mouseMove(view.get(), centre.toPoint());
-        QTRY_VERIFY(showsText(view->contentItem(), tip));
+        host.hover(button);
+        QTRY_VERIFY(showsText(host.view()->contentItem(), tip));
     }
 
     void twoRequestsShowOneCardThenTheNext() {
@@ -179,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(tab, u"more"_s), u"1 more"_s);
         QCOMPARE(textOf(tab, u"text"_s), u"rm -rf build"_s);
         QVERIFY(!find(tab, u"catchError"_s)); // the card replaces the whole tab
-        shot(u"card-two-pending"_s);
+        host.shot(u"card-two-pending"_s);
 
         // "Allow once" waits 0.8 s; "Deny" answers at once
         QVERIFY(!find(tab, u"allowOnce"_s)->isEnabled());
@@ -236,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(tab, u"text"_s), QString(24 * 1024, u'a'));
         QCOMPARE(textOf(tab, u"tail"_s), QString(192, u'b') + QString(8000, u'c'));
         QCOMPARE(textOf(tab, u"longNote"_s), u"1 lines, scroll to see all · 105232 characters not shown"_s);
-        shot(u"card-long-line"_s);
+        host.shot(u"card-long-line"_s);
         Prefs::instance().setLanguage(u"tr"_s);
         QCOMPARE(CodeLook::approvalNote(AgentHub::instance().firstApproval()),
                  u"1 satır, tamamı için kaydır · 105232 karakter gösterilmiyor"_s);
@@ -309,7 +277,7 @@ private Q_SLOTS:
         hub.setError(u"That isn't the .claude folder."_s);
         QTRY_VERIFY(find(tab, u"linkCards"_s));
         QCOMPARE(textOf(tab, u"error"_s), u"That isn't the .claude folder."_s);
-        shot(u"agents-link-cards"_s);
+        host.shot(u"agents-link-cards"_s);
         QVERIFY(!find(tab, u"sessions"_s));
         // "Connect" asks for the folder (the fake answers as if cancelled) and clears the error
         QDir().mkpath(QDir::homePath() + u"/.claude"_s);
@@ -329,7 +297,7 @@ private Q_SLOTS:
     void aLockedKeyringOffersToTryAgain() {
         QFETCH(QString, language);
         QFETCH(QString, button);
-        Language::instance().addEngine(view->engine());
+        Language::instance().addEngine(host.view()->engine());
         Prefs::instance().setLanguage(language);
         auto &hub = AgentHub::instance();
         platform::fake().keyring.locked = true;
@@ -338,7 +306,7 @@ private Q_SLOTS:
         QTRY_VERIFY(find(tab, u"tryAgain"_s));
         QCOMPARE(textOf(tab, u"tryAgain"_s), button);
         QVERIFY(!textOf(tab, u"error"_s).isEmpty());
-        shot(u"agents-try-again-"_s + language);
+        host.shot(u"agents-try-again-"_s + language);
         click(u"tryAgain"_s); // still locked: the line stays
         QVERIFY(!hub.server().listening());
         QVERIFY(find(tab, u"tryAgain"_s));
@@ -354,7 +322,7 @@ private Q_SLOTS:
         auto &hub = AgentHub::instance();
         hub.setLinked(Agent::codex, true);
         QTRY_VERIFY(find(tab, u"waiting"_s));
-        shot(u"agents-waiting"_s);
+        host.shot(u"agents-waiting"_s);
         QVERIFY(find(tab, u"waiting"_s)->property("text").toString().contains(u"type /hooks."_s));
         QVERIFY(!find(tab, u"linkCards"_s));
         hub.setLinked(Agent::codex, false);
@@ -370,9 +338,9 @@ private Q_SLOTS:
             textOf(tab, u"foreignHooks"_s),
             u"The hooks in Claude Code's settings belong to another Velmorix installation. Connect it again."_s);
         QVERIFY(find(tab, u"waiting"_s)); // the page goes on below the notice
-        shot(u"agents-foreign-hooks"_s);
+        host.shot(u"agents-foreign-hooks"_s);
         Prefs::instance().setLanguage(u"tr"_s);
-        view->engine()->retranslate();
+        host.view()->engine()->retranslate();
         QTRY_COMPARE(textOf(tab, u"foreignHooks"_s),
                      u"Claude Code ayarlarındaki kancalar başka bir Velmorix kurulumuna ait. Yeniden bağla."_s);
         QCOMPARE(textOf(tab, u"connectAgain"_s), u"Bağla"_s);
@@ -411,12 +379,11 @@ private Q_SLOTS:
         QCOMPARE(textOf(tab, u"title"_s), u"waits"_s); // the first row
         Island::instance().setNow(clock.now());        // the island's clock ticks while it is open
         QTRY_COMPARE(textOf(tab, u"age"_s), u"45 sec. ago"_s);
-        shot(u"agents-sessions"_s);
+        host.shot(u"agents-sessions"_s);
 
         // hovering a row shows its remove button; removing forgets the session at once
         QQuickItem *title = find(tab, u"title"_s);
-        const QPoint over = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
-        QTest::mouseMove(view.get(), over);
+        QVERIFY(host.hover(title));
         QTRY_VERIFY(find(tab, u"remove"_s));
         // an event that changes only what a session does keeps its row, and the row its hover
         const QString before = textOf(tab, u"subtitle"_s);

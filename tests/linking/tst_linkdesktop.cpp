@@ -7,6 +7,7 @@
 #include "app/core/language.h"
 #include "app/core/prefs.h"
 #include "linkfixture.h"
+#include "viewhost.h"
 #include "platform/linux/linuxfolderpicker.h"
 #include "testmain.h"
 
@@ -14,10 +15,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickView>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QPushButton>
@@ -72,15 +70,9 @@ private Q_SLOTS:
 
         QVERIFY(test::serverListens());
 
-        QQuickView view;
-        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
-        QQmlComponent c(view.engine());
-        c.setData("import Velmorix.Code\nCodeTab { width: 680; height: 234 }", {});
-        auto *tab = qobject_cast<QQuickItem *>(c.create());
-        QVERIFY2(tab, qPrintable(c.errorString()));
-        view.setContent({}, &c, tab);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        test::ViewHost host;
+        QQuickItem *tab = host.show("import Velmorix.Code\nCodeTab { width: 680; height: 234 }");
+        QVERIFY2(tab, qPrintable(host.error()));
 
         QProcess hook;
         hook.start(u"bash"_s, {u"-c"_s, ownCommand(settings, "PermissionRequest")});
@@ -91,13 +83,11 @@ private Q_SLOTS:
         QTRY_VERIFY(find(tab, u"allowOnce"_s));
         QVERIFY(hook.state() == QProcess::Running); // waiting for the answer
         platform::fake().clock.advance(0.8);
-        QQuickItem *allow = find(tab, u"allowOnce"_s);
-        QTest::mouseClick(&view, Qt::LeftButton, {},
-                          allow->mapToScene(QPointF(allow->width() / 2, allow->height() / 2)).toPoint());
+        QVERIFY(host.click(find(tab, u"allowOnce"_s)));
         QTRY_VERIFY_WITH_TIMEOUT((platform::fake().clock.advance(0.1), hook.state() == QProcess::NotRunning), 10000);
         QCOMPARE(hook.exitCode(), 0);
         QCOMPARE(hook.readAllStandardOutput(), Hooks::decisionReply(true));
-        delete tab;
+        host.reset();
 
         hub.disconnectAgent(Agent::claude);
         QVERIFY(readJson(folder + u"/settings.json"_s) == json::parse(R"({"model": "opus"})"));

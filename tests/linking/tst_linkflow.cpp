@@ -11,6 +11,7 @@
 #include "island/Island/islandcontroller.h"
 #include "island/Island/islandside.h"
 #include "linkfixture.h"
+#include "viewhost.h"
 #include "testmain.h"
 #include "waitforkey.h"
 
@@ -20,10 +21,7 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QProcess>
 #include <QtGui/QClipboard>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickView>
 #include <QtTest/QSignalSpy>
 
 using namespace velmorix;
@@ -53,12 +51,6 @@ int ownHandlers(const json &root) {
                     for (const json &h : *handlers)
                         n += Hooks::isOwnHandler(h);
     return n;
-}
-
-void click(QQuickView &view, QQuickItem *item) {
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
 }
 
 } // namespace
@@ -312,16 +304,9 @@ private Q_SLOTS:
         const QString command = permissionCommand(readJson(claudeSettings()));
         QVERIFY(!command.isEmpty());
 
-        QQuickView view;
-        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
-        view.setResizeMode(QQuickView::SizeViewToRootObject);
-        QQmlComponent tab(view.engine());
-        tab.setData("import Velmorix.Code\nCodeTab { width: 680; height: 234 }", {});
-        auto *root = qobject_cast<QQuickItem *>(tab.create());
-        QVERIFY2(root, qPrintable(tab.errorString()));
-        view.setContent({}, &tab, root);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        test::ViewHost host;
+        QQuickItem *root = host.show("import Velmorix.Code\nCodeTab { width: 680; height: 234 }");
+        QVERIFY2(root, qPrintable(host.error()));
 
         QProcess hook;
         hook.start(u"bash"_s, {u"-c"_s, command});
@@ -335,10 +320,10 @@ private Q_SLOTS:
         QCOMPARE(find(root, u"subtitle"_s)->property("text").toString(), u"Clean the build"_s);
 
         // too early: "Allow once" is not armed yet
-        click(view, find(root, u"allowOnce"_s));
+        host.click(find(root, u"allowOnce"_s));
         QCOMPARE(hub.approvals().size(), 1);
         platform::fake().clock.advance(0.8);
-        click(view, find(root, button));
+        QVERIFY(host.click(find(root, button)));
         QCOMPARE(hub.approvals().size(), 0);
         // the server closes the connection a second after the reply
         QTRY_VERIFY_WITH_TIMEOUT((platform::fake().clock.advance(0.1), hook.state() == QProcess::NotRunning), 10000);
