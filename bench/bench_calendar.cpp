@@ -104,6 +104,11 @@ bool edsRow() {
         std::printf("loadMonth on Evolution Data Server: the calendars are not offered here\n");
         return false;
     }
+    // How the events come in: each change notice makes the store read the next day's meetings.
+    int notices = 0;
+    QObject::connect(&platform::calendars(), &platform::Calendars::changed, [&] { ++notices; });
+    QElapsedTimer filling;
+    filling.start();
     store.requestAccess();
     if (!waitFor([&] { return store.access() != 0; }, 30000) || store.access() != 3) {
         std::printf("loadMonth on Evolution Data Server: the registry did not answer (access %d)\n", store.access());
@@ -120,6 +125,8 @@ bool edsRow() {
         std::printf("loadMonth on Evolution Data Server: %d of %d events arrived\n", uidsInMonth(), kEvents);
         return false;
     }
+    std::printf("loadMonth on Evolution Data Server: the %d events came in %.0f ms, in %d change notices\n", kEvents,
+                double(filling.elapsed()), notices);
     QString why;
     GSList *objects = clientObjects(&why);
     const int held = int(g_slist_length(objects));
