@@ -1,8 +1,11 @@
 // The resting app with the island closed against a bare Qt Quick window of the same size that shows
 // the closed island's clock text, both running at once on the same display, once on the software
 // renderer and once on OpenGL: wake-ups (context switches of every thread), processor time and
-// resident memory over the same stretch of time.
+// resident memory over the same stretch of time. Then the same resting app with a watched local
+// site, and with the desktop's calendars shown: a private Evolution Data Server (tests/support/
+// with-peers with PEERS holding "eds") whose local calendar holds 500 events over this month.
 #include "bench.h"
+#include "monthcalendar.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -10,6 +13,8 @@
 #include <QtCore/QProcess>
 #include <QtCore/QSettings>
 #include <QtCore/QThread>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
 #include <QtGui/QGuiApplication>
 #include <QtNetwork/QTcpServer>
 #include <QtQml/QQmlComponent>
@@ -243,7 +248,8 @@ QProcessEnvironment environment(const Backend &backend) {
     return env;
 }
 
-Round measure(const Backend &backend, const QString &appPath, int seconds) {
+/// `settle`: the seconds after the start that are not measured.
+Round measure(const Backend &backend, const QString &appPath, int seconds, int settle = 5) {
     Round r;
     QProcess ours, bare;
     for (QProcess *p : {&ours, &bare}) {
@@ -256,7 +262,7 @@ Round measure(const Backend &backend, const QString &appPath, int seconds) {
         std::printf("idle, %s: could not start %s or the bare window\n", backend.name, qPrintable(appPath));
         return r;
     }
-    QThread::sleep(5); // start-up is not idling
+    QThread::sleep(settle); // start-up is not idling
     QElapsedTimer clock;
     clock.start();
     Window o(sample(ours.processId())), b(sample(bare.processId()));
@@ -300,6 +306,10 @@ Round measure(const Backend &backend, const QString &appPath, int seconds) {
             std::printf("  IMPOSSIBLE (%s): %s\n", who, qPrintable(why));
     return r;
 }
+
+constexpr int kCalendarEvents = 500;
+/// What the calendar may add to the resting app's wake-ups: about the noise between two runs.
+constexpr double kCalendarBudget = 0.10;
 
 int bareWindow(int argc, char **argv) {
     QGuiApplication app(argc, argv);
@@ -365,6 +375,12 @@ int main(int argc, char **argv) {
         settings.setValue(QStringLiteral("welcomed"), true);
     }
 
+    // The calendar the calendar round shows, written before its service first starts (which is
+    // when it reads the file): nothing in it starts or is announced while the bench runs.
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool calendarWritten = velmorix::bench::writeLocalCalendar(velmorix::bench::monthCalendar(
+        now.date(), kCalendarEvents, now.addSecs(-600), now.addSecs(4 * (seconds + 30) + 1200)));
+
     const Backend backends[] = {{"software", false}, {"OpenGL", true}};
     Round rounds[2];
     bool ok = true;
@@ -402,6 +418,53 @@ int main(int argc, char **argv) {
             std::printf("idle wake-ups with a watched port: %.2f/s against %.2f/s without, %+.2f/s (budget +0.50/s) %s\n",
                         watched.ours.wakeups, rounds[0].ours.wakeups, extra, watchOk ? "ok" : "OVER");
             ok &= watchOk;
+        }
+    }
+    // The desktop's calendars shown, 500 events over this month: the app keeps their events and
+    // reads them again at the quarter hours and when they change, and should otherwise wake no
+    // more often than without them.
+    if (rounds[0].ran) {
+        const auto calendarServiceRuns = [] {
+            const QDBusConnection bus = QDBusConnection::sessionBus();
+            return bus.isConnected() &&
+                   bus.interface()->isServiceRegistered(QStringLiteral("org.gnome.evolution.dataserver.Calendar8")).value();
+        };
+        if (!calendarWritten) {
+            std::printf("idle with a calendar: could not write the local calendar under XDG_DATA_HOME\n");
+            ok = false;
+        } else if (calendarServiceRuns()) {
+            std::printf("idle with a calendar: the calendar service ran before the calendars were shown\n");
+            ok = false;
+        } else {
+            {
+                QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorix"),
+                                   QStringLiteral("Velmorix"));
+                settings.setValue(QStringLiteral("showCalendarEvents"), true);
+            }
+            std::printf("idle with a calendar of %d events over the month:\n", kCalendarEvents);
+            // The calendar service starts with the app and hands over its events: longer to settle.
+            Round shown = measure(backends[0], appPath, seconds, 20);
+            if (shown.ran && !calendarServiceRuns()) {
+                shown.ours.impossible << QStringLiteral("the calendar service never ran: no calendar was read");
+                std::printf("  IMPOSSIBLE (ours): %s\n", qPrintable(shown.ours.impossible.last()));
+            }
+            {
+                QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorix"),
+                                   QStringLiteral("Velmorix"));
+                settings.remove(QStringLiteral("showCalendarEvents"));
+            }
+            const double extra = shown.ran ? shown.ours.wakeups - rounds[0].ours.wakeups : 0;
+            const bool calendarOk = shown.ran && shown.ours.impossible.isEmpty() && extra <= kCalendarBudget;
+            std::printf("idle wake-ups with a calendar of %d events: %.2f/s against %.2f/s without, %+.2f/s (budget "
+                        "%+.2f/s) %s\n",
+                        kCalendarEvents, shown.ours.wakeups, rounds[0].ours.wakeups, extra, kCalendarBudget,
+                        calendarOk ? "ok" : "OVER");
+            if (shown.ran)
+                std::printf("idle resident memory with a calendar of %d events: ours %.1f KiB, without %.1f KiB, ratio "
+                            "%.2f (for comparison)\n",
+                            kCalendarEvents, shown.ours.rssKiB, rounds[0].ours.rssKiB,
+                            shown.ours.rssKiB / rounds[0].ours.rssKiB);
+            ok &= calendarOk;
         }
     }
     // Memory against the bare window on the same backend is the budget; against the other

@@ -29,6 +29,11 @@ qint64 minutesUntil(const QDateTime &now, const QDateTime &when) {
 }
 /// A meeting stops being current five minutes after its start, or at its end if that is sooner.
 QDateTime currentUntil(const Meeting &m) { return std::min(m.start.addSecs(300), m.end); }
+/// Whether an occurrence overlaps [from, to) as the calendars count it: one that lasts no time (or
+/// ends before it starts) by its start alone.
+bool overlaps(const platform::Calendars::Occurrence &o, const QDateTime &from, const QDateTime &to) {
+    return o.end > o.start ? o.start < to && o.end > from : o.start >= from && o.start < to;
+}
 } // namespace
 
 std::optional<QUrl> Meeting::findLink(const QList<std::optional<QString>> &texts) {
@@ -181,18 +186,25 @@ void CalendarStore::loadMonth(const QDate &day, const QDate &month) {
     if (m_access != 3)
         return;
     const auto &calendars = platform::calendars();
+    const QDateTime dayStart = day.startOfDay(), dayEnd = day.addDays(1).startOfDay();
+    const QDate first(month.year(), month.month(), 1);
+    const QDateTime monthStart = first.startOfDay(), monthEnd = first.addMonths(1).startOfDay();
+    // Each read goes over every kept event, so a day inside the month is taken from the month's
+    // occurrences: what overlaps the day overlaps the month too.
+    const QList<platform::Calendars::Occurrence> inMonth = calendars.occurrences(monthStart, monthEnd);
+    const bool dayInMonth = dayStart >= monthStart && dayEnd <= monthEnd;
     QList<CalendarEvent> list;
-    for (const auto &o : calendars.occurrences(day.startOfDay(), day.addDays(1).startOfDay()))
-        list << CalendarEvent{occurrenceId(o.uid, o.start), o.title, o.start, o.allDay, o.color};
+    for (const auto &o : dayInMonth ? inMonth : calendars.occurrences(dayStart, dayEnd))
+        if (overlaps(o, dayStart, dayEnd))
+            list << CalendarEvent{occurrenceId(o.uid, o.start), o.title, o.start, o.allDay, o.color};
     std::stable_sort(list.begin(), list.end(), [](const CalendarEvent &a, const CalendarEvent &b) {
         if (a.allDay != b.allDay)
             return a.allDay;
         return a.start < b.start;
     });
     m_events.assign(list);
-    const QDate first(month.year(), month.month(), 1);
     m_busyDays.clear();
-    for (const auto &o : calendars.occurrences(first.startOfDay(), first.addMonths(1).startOfDay()))
+    for (const auto &o : inMonth)
         m_busyDays.insert(o.start.toLocalTime().date());
     ++m_monthRevision;
     Q_EMIT monthLoaded();

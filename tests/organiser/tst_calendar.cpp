@@ -191,6 +191,57 @@ private Q_SLOTS:
         QCOMPARE(store().meetings()[1].title, u"added"_s);
     }
 
+    void theDayAndItsMonth_data() {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QList<QDate>>("busy");
+        const QList<QDate> march{QDate(2026, 2, 28), QDate(2026, 3, 11), QDate(2026, 3, 12), QDate(2026, 3, 13),
+                                 QDate(2026, 3, 31)};
+        // across midnight into the day, all day, at its first moment, none at the next day's
+        QTest::addRow("a day of the month") << QDate(2026, 3, 12) << QDate(2026, 3, 1)
+                                            << QStringList{u"all day"_s, u"overnight"_s, u"at midnight"_s} << march;
+        QTest::addRow("the month's last day") << QDate(2026, 3, 31) << QDate(2026, 3, 20)
+                                              << QStringList{u"last night"_s} << march;
+        QTest::addRow("a day of the next month") << QDate(2026, 4, 1) << QDate(2026, 3, 1)
+                                                 << QStringList{u"last night"_s, u"april"_s} << march;
+        QTest::addRow("a day of the month before") << QDate(2026, 3, 1) << QDate(2026, 4, 1)
+                                                   << QStringList{u"since february"_s}
+                                                   << QList<QDate>{QDate(2026, 3, 31), QDate(2026, 4, 1)};
+    }
+    void theDayAndItsMonth() {
+        QFETCH(QDate, day);
+        QFETCH(QDate, month);
+        QFETCH(QStringList, events);
+        QFETCH(QList<QDate>, busy);
+        using Occurrence = platform::Calendars::Occurrence;
+        const auto ev = [](const char *title, QDateTime start, int minutes, bool allDay = false) {
+            Occurrence o;
+            o.uid = QString::fromUtf8(title);
+            o.title = o.uid;
+            o.start = start;
+            o.end = start.addSecs(minutes * 60);
+            o.allDay = allDay;
+            return o;
+        };
+        const auto at = [](int m, int d, int h, int min = 0) { return QDateTime(QDate(2026, m, d), QTime(h, min)); };
+        auto &cals = fake().calendars;
+        cals.available = true;
+        cals.events = {ev("since february", at(2, 28, 10), 3 * 24 * 60), ev("overnight", at(3, 11, 22), 180),
+                       ev("at midnight", at(3, 12, 0), 0), ev("all day", at(3, 12, 0), 24 * 60, true),
+                       ev("next day", at(3, 13, 0), 30), ev("last night", at(3, 31, 23), 120),
+                       ev("april", at(4, 1, 9), 30)};
+        store().requestAccess();
+        QTRY_COMPARE(store().access(), 3);
+        store().loadMonth(day, month);
+        QStringList titles;
+        for (const CalendarEvent &e : store().events())
+            titles << e.title;
+        QCOMPARE(titles, events);
+        for (QDate d(2026, 2, 1); d < QDate(2026, 5, 1); d = d.addDays(1))
+            QVERIFY2(store().busy(d) == busy.contains(d), qPrintable(d.toString(Qt::ISODate)));
+    }
+
     void wakingSetsTheTimerAndReadsTheMeetings() {
         fake().calendars.available = true;
         store().start();
