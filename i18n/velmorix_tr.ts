@@ -154,6 +154,29 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         </message>
     </context>
     <context>
+        <name>Ago</name>
+        <message>
+            <source>%1 sec. ago</source>
+            <translation>%1 sn. önce</translation>
+        </message>
+        <message>
+            <source>%1 min. ago</source>
+            <translation>%1 dk. önce</translation>
+        </message>
+        <message>
+            <source>%1 hr. ago</source>
+            <translation>%1 sa. önce</translation>
+        </message>
+        <message>
+            <source>1 day ago</source>
+            <translation>1 gün önce</translation>
+        </message>
+        <message>
+            <source>%1 days ago</source>
+            <translation>%1 gün önce</translation>
+        </message>
+    </context>
+    <context>
         <name>ApprovalCard</name>
         <message>
             <source>Ask in the terminal</source>
@@ -377,22 +400,6 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
         <message>
             <source>%1 more</source>
             <translation>%1 tane daha</translation>
-        </message>
-        <message>
-            <source>%1 sec. ago</source>
-            <translation>%1 sn. önce</translation>
-        </message>
-        <message>
-            <source>%1 min. ago</source>
-            <translation>%1 dk. önce</translation>
-        </message>
-        <message>
-            <source>%1 hr. ago</source>
-            <translation>%1 sa. önce</translation>
-        </message>
-        <message>
-            <source>%1 days ago</source>
-            <translation>%1 gün önce</translation>
         </message>
         <message>
             <source>Agents</source>
@@ -784,34 +791,12 @@ Codex kancalara bir kez güvenmeni ister: /hooks yaz.</translation>
             <source>No subject</source>
             <translation>Konu yok</translation>
         </message>
-        <message>
-            <source>%1 sec. ago</source>
-            <translation>%1 sn. önce</translation>
-        </message>
-        <message>
-            <source>%1 min. ago</source>
-            <translation>%1 dk. önce</translation>
-        </message>
-        <message>
-            <source>%1 hr. ago</source>
-            <translation>%1 sa. önce</translation>
-        </message>
-        <message>
-            <source>%1 days ago</source>
-            <translation>%1 gün önce</translation>
-        </message>
     </context>
     <context>
         <name>MailTab</name>
         <message>
             <source>Your unread mail, up here</source>
             <translation>Okunmamış postan burada</translation>
-        </message>
-        <message>
-            <source>Velmorix reads who wrote and the subject from your mail folders. It reads no message text,
-and nothing leaves this computer.</source>
-            <translation>Velmorix, posta klasörlerinden kimin yazdığını ve konuyu okur. İleti metnini okumaz,
-hiçbir şey bu bilgisayardan çıkmaz.</translation>
         </message>
         <message>
             <source>Connect your mail folders</source>
@@ -860,6 +845,10 @@ hiçbir şey bu bilgisayardan çıkmaz.</translation>
         <message>
             <source>New mail will show here.</source>
             <translation>Yeni posta burada görünür.</translation>
+        </message>
+        <message>
+            <source>Velmorix reads who wrote and the subject from your mail folders. It reads no message text, and nothing leaves this computer.</source>
+            <translation>Velmorix, posta klasörlerinden kimin yazdığını ve konuyu okur. İleti metnini okumaz, hiçbir şey bu bilgisayardan çıkmaz.</translation>
         </message>
     </context>
     <context>

@@ -1,5 +1,7 @@
 #include "agents/Code/codelook.h"
 
+#include "app/core/ago.h"
+
 #include "agents/Agents/agent.h"
 #include "agents/Agents/agenthub.h"
 #include "agents/Agents/hooktexts.h"
@@ -128,16 +130,7 @@ void CodeLook::noteCard(const QString &id, int characters) {
 
 QString CodeLook::moreText(int count) { return QCoreApplication::translate("CodeTab", "%1 more").arg(count); }
 
-QString CodeLook::age(const QDateTime &at, const QDateTime &now) {
-    const qint64 s = std::max<qint64>(0, at.secsTo(now));
-    if (s < 60)
-        return QCoreApplication::translate("CodeTab", "%1 sec. ago").arg(s);
-    if (s < 3600)
-        return QCoreApplication::translate("CodeTab", "%1 min. ago").arg(s / 60);
-    if (s < 86400)
-        return QCoreApplication::translate("CodeTab", "%1 hr. ago").arg(s / 3600);
-    return QCoreApplication::translate("CodeTab", "%1 days ago").arg(s / 86400);
-}
+QString CodeLook::age(const QDateTime &at, const QDateTime &now) { return agoText(at, now); }
 
 QStringList CodeLook::sections() {
     QStringList out;

@@ -1,4 +1,6 @@
 #include "organiser/Mail/mailcenter.h"
+
+#include "app/core/ago.h"
 #include "island/Requests/islandrequests.h"
 #include "organiser/Mail/mailsettings.h"
 #include "platform/system.h"
@@ -207,18 +209,7 @@ void MailCenter::openMail() {
     m_runner.run({u"xdg-open"_s, u"mailto:"_s}, [](const RunOutcome &) {});
 }
 
-QString MailCenter::ageText(const QDateTime &date, const QDateTime &now) {
-    if (!date.isValid())
-        return {};
-    const qint64 s = std::max<qint64>(0, date.secsTo(now));
-    if (s < 60)
-        return QCoreApplication::translate("MailCenter", "%1 sec. ago").arg(s);
-    if (s < 3600)
-        return QCoreApplication::translate("MailCenter", "%1 min. ago").arg(s / 60);
-    if (s < 86400)
-        return QCoreApplication::translate("MailCenter", "%1 hr. ago").arg(s / 3600);
-    return QCoreApplication::translate("MailCenter", "%1 days ago").arg(s / 86400);
-}
+QString MailCenter::ageText(const QDateTime &date, const QDateTime &now) { return agoText(date, now); }
 
 void MailCenter::setUnread(int unread) {
     if (m_unread == unread)

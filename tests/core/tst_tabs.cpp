@@ -1,3 +1,4 @@
+#include "app/core/ago.h"
 #include "app/core/language.h"
 #include "app/core/palette.h"
 #include "app/core/prefs.h"
@@ -124,6 +125,34 @@ private Q_SLOTS:
         QCOMPARE(tabs::title(Tab::mail), u"Mail"_s);
         Prefs::instance().setLanguage(u"en"_s);
         QCOMPARE(tabs::title(Tab::todo), u"To-do"_s);
+    }
+
+    void agoInBothLanguages_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("later than now") << u"en"_s << qint64(-30) << u"0 sec. ago"_s;
+        QTest::addRow("59 s") << u"en"_s << qint64(59) << u"59 sec. ago"_s;
+        QTest::addRow("a minute") << u"en"_s << qint64(60) << u"1 min. ago"_s;
+        QTest::addRow("an hour less a second") << u"en"_s << qint64(3599) << u"59 min. ago"_s;
+        QTest::addRow("a day less a second") << u"en"_s << qint64(86399) << u"23 hr. ago"_s;
+        QTest::addRow("a day") << u"en"_s << qint64(86400) << u"1 day ago"_s;
+        QTest::addRow("two days less a second") << u"en"_s << qint64(2 * 86400 - 1) << u"1 day ago"_s;
+        QTest::addRow("two days") << u"en"_s << qint64(2 * 86400) << u"2 days ago"_s;
+        QTest::addRow("Turkish minutes") << u"tr"_s << qint64(125) << u"2 dk. önce"_s;
+        QTest::addRow("Turkish day") << u"tr"_s << qint64(86400) << u"1 gün önce"_s;
+        QTest::addRow("Turkish days") << u"tr"_s << qint64(5 * 86400) << u"5 gün önce"_s;
+    }
+    void agoInBothLanguages() {
+        QFETCH(QString, language);
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        Language::instance().apply();
+        Prefs::instance().setLanguage(language);
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+        QCOMPARE(agoText(now.addSecs(-seconds), now), text);
+        QCOMPARE(agoText(QDateTime(), now), QString());
+        Prefs::instance().setLanguage(u"en"_s);
     }
 };
 

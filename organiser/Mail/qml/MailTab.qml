@@ -34,7 +34,7 @@ Item {
             width: parent.width
             icon: "envelope.badge"
             title: qsTr("Your unread mail, up here")
-            text: qsTr("Velmorix reads who wrote and the subject from your mail folders. It reads no message text,\nand nothing leaves this computer.")
+            text: qsTr("Velmorix reads who wrote and the subject from your mail folders. It reads no message text, and nothing leaves this computer.")
         }
         Pill {
             objectName: "connectMail"
