@@ -12,6 +12,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QTimeZone>
 #include <QtCore/QTimer>
+#include <array>
+#include <limits>
 
 namespace velmorix::platform {
 
@@ -144,8 +146,23 @@ private:
         /// skipped: not an event, or no start that can be read.
         Kind kind = Kind::skipped;
         Calendars::Occurrence occurrence;
+        /// A single occurrence's start and end in milliseconds since the epoch.
+        qint64 startMs = 0;
+        qint64 endMs = 0;
         /// A repeating event's object, owned; null otherwise.
         ICalComponent *object = nullptr;
+        /// A repeating event's occurrences over the last two windows read, by the window's bounds
+        /// in seconds (all that the expansion reads of them): another day of the same month, or
+        /// the next day's meetings again, is read without expanding anything, until the event or
+        /// one of its changed occurrences changes.
+        struct Expansion {
+            qint64 from = 0;
+            qint64 to = 0;
+            bool valid = false;
+            QList<Calendars::Occurrence> occurrences;
+        };
+        mutable std::array<Expansion, 2> expansions;
+        mutable int older = 0;
     };
 
     struct Calendar {
@@ -161,6 +178,12 @@ private:
         if (e.object)
             g_object_unref(e.object);
         e.object = nullptr;
+    }
+
+    /// Drops what was expanded of a repeating event, once its changed occurrences changed.
+    static void forgetExpansions(Calendar &c, const QString &event) {
+        if (const auto master = c.entries.find(event + u'\n'); master != c.entries.end())
+            master->expansions = {};
     }
 
     static void freeObjects(Calendar &c) {
@@ -206,6 +229,7 @@ private:
                 if (ev->isEmpty())
                     c->replaced.erase(ev);
             }
+            forgetExpansions(*c, event);
         }
         m_changed();
     }
@@ -233,6 +257,7 @@ private:
                 } else
                     ++it;
             }
+            forgetExpansions(*c, event);
         }
         m_changed();
     }
@@ -279,6 +304,8 @@ CalendarEngine::Entry CalendarEngine::entryOf(ICalComponent *o, bool changedOccu
     // An event that ends before it starts lasts no time.
     if (!base.end.isValid() || base.end < base.start)
         base.end = base.start;
+    e.startMs = base.start.toMSecsSinceEpoch();
+    e.endMs = base.end.toMSecsSinceEpoch();
     e.kind = Entry::Kind::single;
     return e;
 }
@@ -303,24 +330,44 @@ void CalendarEngine::open(std::function<void(bool)> done) {
 
 QList<Calendars::Occurrence> CalendarEngine::occurrences(const QDateTime &from, const QDateTime &to) const {
     QList<Calendars::Occurrence> out;
+    // An invalid bound comes before every moment, as QDateTime orders them.
+    constexpr qint64 never = std::numeric_limits<qint64>::min();
+    const qint64 fromMs = from.isValid() ? from.toMSecsSinceEpoch() : never;
+    const qint64 toMs = to.isValid() ? to.toMSecsSinceEpoch() : never;
+    const qint64 fromSecs = from.toSecsSinceEpoch();
+    const qint64 toSecs = to.toSecsSinceEpoch();
     ICalTime *rangeStart = nullptr;
     ICalTime *rangeEnd = nullptr;
     for (const Calendar &cal : std::as_const(m_calendars)) {
         for (const Entry &e : cal.entries) {
             const Calendars::Occurrence &o = e.occurrence;
             if (e.kind == Entry::Kind::single) {
-                const bool overlaps = o.end > o.start ? o.start < to && o.end > from : o.start >= from && o.start < to;
+                const bool overlaps = e.endMs > e.startMs ? e.startMs < toMs && e.endMs > fromMs
+                                                          : e.startMs >= fromMs && e.startMs < toMs;
                 if (overlaps)
                     out << o;
                 continue;
             }
             if (e.kind != Entry::Kind::repeating)
                 continue;
+            Entry::Expansion *expansion = nullptr;
+            for (int i = 0; i < int(e.expansions.size()); ++i)
+                if (e.expansions[i].valid && e.expansions[i].from == fromSecs && e.expansions[i].to == toSecs) {
+                    expansion = &e.expansions[i];
+                    e.older = 1 - i;
+                }
+            if (expansion) {
+                out << expansion->occurrences;
+                continue;
+            }
+            expansion = &e.expansions[e.older];
+            e.older = 1 - e.older;
+            *expansion = {fromSecs, toSecs, true, {}};
             if (!rangeStart) {
-                rangeStart = i_cal_time_new_from_timet_with_zone(time_t(from.toSecsSinceEpoch()), FALSE,
-                                                                 i_cal_timezone_get_utc_timezone());
-                rangeEnd = i_cal_time_new_from_timet_with_zone(time_t(to.toSecsSinceEpoch()), FALSE,
-                                                               i_cal_timezone_get_utc_timezone());
+                rangeStart =
+                    i_cal_time_new_from_timet_with_zone(time_t(fromSecs), FALSE, i_cal_timezone_get_utc_timezone());
+                rangeEnd =
+                    i_cal_time_new_from_timet_with_zone(time_t(toSecs), FALSE, i_cal_timezone_get_utc_timezone());
             }
             // Occurrences changed one by one replace the repetition they stand for.
             const auto replaced = cal.replaced.constFind(o.uid);
@@ -329,7 +376,7 @@ QList<Calendars::Occurrence> CalendarEngine::occurrences(const QDateTime &from, 
                 const QHash<QString, QString> *replaced;
                 ZoneCache *zones;
                 QList<Calendars::Occurrence> *out;
-            } ctx{&o, replaced == cal.replaced.constEnd() ? nullptr : &*replaced, &m_zones, &out};
+            } ctx{&o, replaced == cal.replaced.constEnd() ? nullptr : &*replaced, &m_zones, &expansion->occurrences};
             e_cal_recur_generate_instances_sync(
                 e.object, rangeStart, rangeEnd,
                 [](ICalComponent *, ICalTime *begin, ICalTime *finish, gpointer data, GCancellable *,
@@ -352,6 +399,7 @@ QList<Calendars::Occurrence> CalendarEngine::occurrences(const QDateTime &from, 
                     return TRUE;
                 },
                 &ctx, resolveZone, nullptr, i_cal_timezone_get_utc_timezone(), nullptr, nullptr);
+            out << expansion->occurrences;
         }
     }
     if (rangeStart) {

@@ -218,8 +218,9 @@ private Q_SLOTS:
                 other.create(ics);
             else
                 other.modify(ics, ics.contains("RECURRENCE-ID") ? E_CAL_OBJ_MOD_THIS : E_CAL_OBJ_MOD_ALL);
-            // Each version is read before the next one comes.
+            // Each version is taken in, and read over the same window, before the next one comes.
             QTRY_VERIFY_WITH_TIMEOUT(changed.size() > seen, 10000);
+            occurrencesOf(QString::fromUtf8(uid), t0, t0.addDays(-1), t0.addDays(30));
         }
         if (removedDay >= 0)
             other.remove(uid, mod == E_CAL_OBJ_MOD_ALL ? QByteArray() : utc(t0.addDays(removedDay)),
