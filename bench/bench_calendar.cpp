@@ -4,9 +4,11 @@
 //
 // Two rows: the store's own work over the fake calendars (the events handed over as they are),
 // and the real thing, a local calendar of Evolution Data Server on the private bus (run under
-// tests/support/with-peers with PEERS=eds), whose events the backend keeps as iCalendar objects
-// and turns into occurrences, repeating ones expanded, on every read. The second row's baseline is
-// a pass over the same 500 objects as a client of the calendar holds them.
+// tests/support/with-peers with PEERS=eds), whose backend reads each event once as it arrives and
+// keeps the expansions of repeating ones per window. For comparison the second row also times a
+// pass over the same 500 objects as a client of the calendar holds them, and the month's
+// occurrences over a window never read before, every repeating event expanded anew, as on the
+// first read after a change.
 #include "bench.h"
 #include "monthcalendar.h"
 #include "organiser/calendarstore.h"
@@ -161,7 +163,17 @@ bool edsRow() {
     std::printf("loadMonth on Evolution Data Server vs a bare pass over the cached events: ours %.1f us, baseline "
                 "%.1f us, ratio %.2f (for comparison)\n",
                 ours, base, ours / base);
-    return bench::report("loadMonth on Evolution Data Server beyond the bare pass vs 5 ms", ours - base, 5000.0, 1.0);
+    // A second earlier each time: a window no expansion was kept for.
+    int earlier = 0;
+    const double fresh = bench::bestOf(50, [&] {
+        sink += platform::calendars()
+                    .occurrences(kMonth.startOfDay().addSecs(-++earlier), kMonth.addMonths(1).startOfDay())
+                    .size();
+    });
+    const bool freshOk =
+        bench::report("the month's occurrences on Evolution Data Server, repeating events expanded anew, vs 5 ms",
+                      fresh, 5000.0, 1.0);
+    return bench::report("loadMonth on Evolution Data Server vs 5 ms", ours, 5000.0, 1.0) && freshOk;
 }
 
 } // namespace

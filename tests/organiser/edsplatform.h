@@ -102,6 +102,24 @@ struct OtherClient {
         g_free(made);
         g_object_unref(c);
     }
+    /// Stores a changed event (mod E_CAL_OBJ_MOD_ALL), or one changed occurrence of a repeating
+    /// one, given with its RECURRENCE-ID (E_CAL_OBJ_MOD_THIS), as iCalendar text.
+    void modify(const QByteArray &ics, ECalObjModType mod) {
+        ICalComponent *c = i_cal_component_new_from_string(ics.constData());
+        if (!c)
+            qFatal("not a component: %s", ics.constData());
+        GError *error = nullptr;
+        if (!e_cal_client_modify_object_sync(client, c, mod, E_CAL_OPERATION_FLAG_NONE, nullptr, &error))
+            qFatal("not modified: %s", error->message);
+        g_object_unref(c);
+    }
+    /// Removes an event, or one occurrence of it by its RECURRENCE-ID (`rid`).
+    void remove(const QByteArray &uid, const QByteArray &rid, ECalObjModType mod) {
+        GError *error = nullptr;
+        if (!e_cal_client_remove_object_sync(client, uid.constData(), rid.isEmpty() ? nullptr : rid.constData(), mod,
+                                             E_CAL_OPERATION_FLAG_NONE, nullptr, &error))
+            qFatal("not removed: %s", error->message);
+    }
 };
 
 } // namespace velmorix::test
