@@ -14,6 +14,7 @@
 #include <QtCore/QTimer>
 #include <array>
 #include <limits>
+#include <memory>
 
 namespace velmorix::platform {
 
@@ -172,6 +173,9 @@ private:
         /// The occurrences changed one by one, by the UID of their event: for each one's key, the
         /// repetition it replaces (its RECURRENCE-ID as a UTC ISO date).
         QHash<QString, QHash<QString, QString>> replaced;
+        /// How many notices each event (by UID) has had: an answer asked for after one of them is
+        /// dropped when a later one came meanwhile.
+        QHash<QString, quint64> notices;
     };
 
     static void release(Entry &e) {
@@ -214,6 +218,7 @@ private:
             const QByteArray rid = ridOf(o);
             const QString event = text(i_cal_component_get_uid(o));
             const QString key = keyOf(i_cal_component_get_uid(o), rid.constData());
+            ++c->notices[event];
             if (auto old = c->entries.find(key); old != c->entries.end()) {
                 release(*old);
                 c->entries.erase(old);
@@ -242,6 +247,12 @@ private:
             auto *id = static_cast<ECalComponentId *>(l->data);
             const char *rid = e_cal_component_id_get_rid(id);
             const QString event = text(e_cal_component_id_get_uid(id));
+            ++c->notices[event];
+            // The server tells of one changed occurrence removed on its own as of the whole event
+            // removed: an event that had changed occurrences is asked for again, and what is
+            // still there comes back.
+            if (!(rid && *rid) && c->replaced.contains(event))
+                askAgain(uid, event);
             // Removing the event itself removes its changed occurrences too.
             for (auto it = c->entries.begin(); it != c->entries.end();) {
                 const bool match = (rid && *rid) ? it.key() == keyOf(e_cal_component_id_get_uid(id), rid)
@@ -260,6 +271,48 @@ private:
             forgetExpansions(*c, event);
         }
         m_changed();
+    }
+
+    /// Reads the event's objects from the server again; they are taken in unless another notice
+    /// about the event came first.
+    void askAgain(const QString &calendar, const QString &event) {
+        ECalClient *client = m_sources.client(calendar);
+        if (!client)
+            return;
+        struct Ask {
+            CalendarEngine *engine;
+            QString calendar, event;
+            quint64 notice;
+        };
+        auto *ask = new Ask{this, calendar, event, m_calendars[calendar].notices.value(event)};
+        e_cal_client_get_objects_for_uid(
+            client, event.toUtf8().constData(), m_sources.cancellable(),
+            [](GObject *source, GAsyncResult *result, gpointer data) {
+                std::unique_ptr<Ask> ask(static_cast<Ask *>(data));
+                GSList *components = nullptr;
+                GError *error = nullptr;
+                const bool ok = e_cal_client_get_objects_for_uid_finish(E_CAL_CLIENT(source), result, &components,
+                                                                         &error);
+                const bool gone = cancelled(error); // the engine closed: nobody to tell
+                if (error)
+                    g_error_free(error); // not found: the event is really gone
+                if (ok && !gone)
+                    ask->engine->takeAgain(ask->calendar, ask->event, ask->notice, components);
+                g_slist_free_full(components, g_object_unref);
+            },
+            ask);
+    }
+
+    void takeAgain(const QString &calendar, const QString &event, quint64 notice, const GSList *components) {
+        const auto c = m_calendars.find(calendar);
+        if (c == m_calendars.end() || c->notices.value(event) != notice)
+            return;
+        GSList *objects = nullptr;
+        for (const GSList *l = components; l; l = l->next)
+            objects = g_slist_prepend(objects, e_cal_component_get_icalcomponent(E_CAL_COMPONENT(l->data)));
+        objects = g_slist_reverse(objects);
+        add(calendar, objects);
+        g_slist_free(objects);
     }
 
     std::function<void()> m_changed;

@@ -191,6 +191,8 @@ private Q_SLOTS:
             << QStringList{u"0"_s + at, u"14"_s + at, u"7"_s + later + u" (moved)"_s};
         QTest::addRow("a moved occurrence is removed")
             << QByteArrayList{weekly, moved} << 7 << int(E_CAL_OBJ_MOD_THIS) << QStringList{u"0"_s + at, u"14"_s + at};
+        QTest::addRow("a moved occurrence is put back")
+            << QByteArrayList{weekly, moved} << 7 << int(E_CAL_OBJ_MOD_ONLY_THIS) << three;
         QTest::addRow("an occurrence is left out")
             << QByteArrayList{weekly} << 7 << int(E_CAL_OBJ_MOD_THIS) << QStringList{u"0"_s + at, u"14"_s + at};
         QTest::addRow("an event is removed with its moved occurrence")
