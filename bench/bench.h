@@ -1,5 +1,8 @@
 #pragma once
-// Tiny timing helpers: the best of several rounds, and the report line every benchmark prints.
+// Tiny timing helpers: the best of several rounds, a wait on the event loop, and the report line
+// every benchmark prints.
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -8,6 +11,18 @@
 #include <utility>
 
 namespace velmorix::bench {
+
+/// Runs the event loop until `done` holds, at most `ms` milliseconds; whether it came to hold.
+inline bool waitUntil(const std::function<bool()> &done, int ms = 30000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
 
 /// Best wall time of `rounds` runs of `body`, in microseconds.
 inline double bestOf(int rounds, const std::function<void()> &body) {

@@ -30,17 +30,6 @@ const QDate kMonth(2026, 3, 1);
 const QDate kDay(2026, 3, 12);
 constexpr int kEvents = 500;
 
-bool waitFor(const std::function<bool()> &done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
 bool fakeRow() {
     auto &fakes = platform::installFake();
     for (int i = 0; i < kEvents; ++i) {
@@ -57,7 +46,7 @@ bool fakeRow() {
     fakes.calendars.available = true;
     auto &store = CalendarStore::instance();
     store.requestAccess();
-    if (!waitFor([&] { return store.access() == 3; }, 10000)) {
+    if (!bench::waitUntil([&] { return store.access() == 3; }, 10000)) {
         std::printf("loadMonth on the fake calendars: they did not open\n");
         return false;
     }
@@ -112,7 +101,7 @@ bool edsRow() {
     QElapsedTimer filling;
     filling.start();
     store.requestAccess();
-    if (!waitFor([&] { return store.access() != 0; }, 30000) || store.access() != 3) {
+    if (!bench::waitUntil([&] { return store.access() != 0; }, 30000) || store.access() != 3) {
         std::printf("loadMonth on Evolution Data Server: the registry did not answer (access %d)\n", store.access());
         return false;
     }
@@ -123,7 +112,7 @@ bool edsRow() {
             uids.insert(o.uid);
         return int(uids.size());
     };
-    if (!waitFor([&] { return uidsInMonth() == kEvents; }, 60000)) {
+    if (!bench::waitUntil([&] { return uidsInMonth() == kEvents; }, 60000)) {
         std::printf("loadMonth on Evolution Data Server: %d of %d events arrived\n", uidsInMonth(), kEvents);
         return false;
     }

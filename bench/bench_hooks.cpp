@@ -37,17 +37,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &done, int ms = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
-
 /// The bare baseline: reads one request (header block and Content-Length bytes) and answers
 /// the same empty 200 reply our server sends. With `holdUntil` it answers nobody until that
 /// many requests are in, then everybody.
@@ -108,7 +97,7 @@ bool runHook(const QString &line, const QByteArray &event) {
     p.start(u"bash"_s, {u"-c"_s, line});
     p.write(event);
     p.closeWriteChannel();
-    return waitUntil([&] { return p.state() == QProcess::NotRunning; }) && p.exitCode() == 0;
+    return bench::waitUntil([&] { return p.state() == QProcess::NotRunning; }) && p.exitCode() == 0;
 }
 
 /// A socket client that posts one request and waits for the whole reply.
@@ -119,7 +108,7 @@ bool roundTrip(const QString &path, const QByteArray &bytes, qsizetype replySize
     s.connectToServer(path);
     s.write(bytes);
     s.flush();
-    return waitUntil([&] { return got.size() >= replySize; }, 5000);
+    return bench::waitUntil([&] { return got.size() >= replySize; }, 5000);
 }
 
 /// `count` clients post at once; answered by `answer` once all are held; true when every client
@@ -137,10 +126,10 @@ bool heldMany(const QString &path, const QList<QByteArray> &bodies, const QByteA
         raw->flush();
         clients.push_back(std::move(s));
     }
-    if (!waitUntil(allHeld))
+    if (!bench::waitUntil(allHeld))
         return false;
     answer();
-    if (!waitUntil([&] {
+    if (!bench::waitUntil([&] {
             return std::all_of(got.begin(), got.end(),
                                [&](const QByteArray &g) { return g.size() >= expected.size(); });
         }))
@@ -298,7 +287,7 @@ int main(int argc, char **argv) {
             idle.push_back(std::move(helper));
         }
         for (auto &helper : idle) {
-            ok &= waitUntil([&] { return helper->canReadLine() || helper->state() == QProcess::NotRunning; });
+            ok &= bench::waitUntil([&] { return helper->canReadLine() || helper->state() == QProcess::NotRunning; });
             ok &= helper->readLine() == "ready\n";
         }
         idleFor(1500); // let the server take them all, and the connections of the last part close
