@@ -1,66 +1,46 @@
 #include "assistant/brain.h"
 
 #include <QtCore/QCoreApplication>
+#include <array>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
 namespace velmorix {
 
-QString brainTitle(Brain brain) {
-    switch (brain) {
-    case Brain::apple:
-        return QCoreApplication::translate("Assistant", "This computer");
-    case Brain::claude:
-        return u"Claude"_s;
-    case Brain::gpt:
-        return u"GPT"_s;
-    case Brain::gemini:
-        return u"Gemini"_s;
-    }
-    return {};
-}
+namespace {
 
-QString brainVendor(Brain brain) {
-    switch (brain) {
-    case Brain::apple:
-        return QCoreApplication::translate("Assistant", "a model on this computer");
-    case Brain::claude:
-        return u"Anthropic"_s;
-    case Brain::gpt:
-        return u"OpenAI"_s;
-    case Brain::gemini:
-        return u"Google"_s;
-    }
-    return {};
-}
+struct Info {
+    const char *title;  // translated in the "Assistant" context
+    const char *vendor; // likewise
+    const char *symbol;
+    std::array<int, 3> light, dark;
+};
 
-QString brainSymbol(Brain brain) {
-    switch (brain) {
-    case Brain::apple:
-        return u"desktopcomputer"_s;
-    case Brain::claude:
-        return u"sun.max.fill"_s;
-    case Brain::gpt:
-        return u"circle.hexagongrid.fill"_s;
-    case Brain::gemini:
-        return u"sparkle"_s;
-    }
-    return {};
-}
+// clang-format off
+// One row per brain, in the order of `Brain`.
+constexpr std::array<Info, std::size(allBrains)> table{{
+    {QT_TRANSLATE_NOOP("Assistant", "This computer"), QT_TRANSLATE_NOOP("Assistant", "a model on this computer"),
+                "desktopcomputer",         {168, 164, 255}, {106, 75, 232}},
+    {"Claude",  "Anthropic",              "sun.max.fill",            {233, 161, 124}, {196, 96, 58}},
+    {"GPT",     "OpenAI",                 "circle.hexagongrid.fill", {95, 211, 176},  {18, 135, 106}},
+    {"Gemini",  "Google",                 "sparkle",                 {116, 180, 255}, {58, 102, 240}},
+}};
+// clang-format on
 
-std::pair<QColor, QColor> brainTints(Brain brain) {
-    switch (brain) {
-    case Brain::apple:
-        return {QColor(168, 164, 255), QColor(106, 75, 232)};
-    case Brain::claude:
-        return {QColor(233, 161, 124), QColor(196, 96, 58)};
-    case Brain::gpt:
-        return {QColor(95, 211, 176), QColor(18, 135, 106)};
-    case Brain::gemini:
-        return {QColor(116, 180, 255), QColor(58, 102, 240)};
-    }
-    return {};
-}
+const Info &info(Brain brain) { return table[size_t(brain)]; }
+QColor rgb(const std::array<int, 3> &c) { return QColor::fromRgb(c[0], c[1], c[2]); }
+
+} // namespace
+
+// The web services' names are their own and read the same in every language.
+QString brainTitle(Brain brain) { return QCoreApplication::translate("Assistant", info(brain).title); }
+
+QString brainVendor(Brain brain) { return QCoreApplication::translate("Assistant", info(brain).vendor); }
+
+QString brainSymbol(Brain brain) { return QString::fromLatin1(info(brain).symbol); }
+
+std::pair<QColor, QColor> brainTints(Brain brain) { return {rgb(info(brain).light), rgb(info(brain).dark)}; }
 
 const QList<BrainModel> &brainModels(Brain brain) {
     static const QList<BrainModel> none;
