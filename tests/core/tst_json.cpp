@@ -1,6 +1,7 @@
 #include "app/core/json.h"
 #include "app/core/ownfiles.h"
 #include "app/core/searchfold.h"
+#include "datafolder.h"
 #include "testmain.h"
 
 #include <QtCore/QDir>
@@ -57,8 +58,7 @@ class TestJson : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        QDir(appSupportFolder()).removeRecursively();
-        QDir().mkpath(appSupportFolder());
+        test::freshDataFolder();
     }
 
     void folderIsPrivateAndUnderXdgData() {

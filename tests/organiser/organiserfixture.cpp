@@ -7,6 +7,7 @@
 #include "organiser/notesstore.h"
 #include "organiser/todostore.h"
 #include "platform/fake/fakeplatform.h"
+#include "datafolder.h"
 
 #include <QtCore/QDir>
 #include <QtQml/QQmlEngine>
@@ -22,8 +23,7 @@ class OrganiserFixture : public QObject {
 public:
     /// No tasks, no notes, no reminders, the clock at Wednesday 15 January 2025 10:00, English texts.
     Q_INVOKABLE void reset() {
-        QDir(appSupportFolder()).removeRecursively();
-        QDir().mkpath(appSupportFolder());
+        test::freshDataFolder();
         fake().reset();
         fake().clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(10, 0)));
         fake().taskLists.offered = false;

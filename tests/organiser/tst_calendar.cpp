@@ -3,6 +3,7 @@
 
 #include "island/Requests/islandrequests.h"
 #include "organiser/calendarstore.h"
+#include "datafolder.h"
 #include "testmain.h"
 
 #include <QtCore/QDir>
@@ -37,10 +38,7 @@ const char *idC = "2F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
 class TestCalendar : public QObject {
     Q_OBJECT
     void fresh(const QByteArray &bytes = {}) {
-        QDir(appSupportFolder()).removeRecursively();
-        QDir().mkpath(appSupportFolder());
-        if (!bytes.isNull())
-            test::writeFile(file(), bytes);
+        test::freshDataFolder(file(), bytes);
         fake().reset();
         resetShared();
     }

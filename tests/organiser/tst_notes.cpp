@@ -2,6 +2,7 @@
 // save at quit, and what a broken "notes.json" leaves behind.
 
 #include "organiser/notesstore.h"
+#include "datafolder.h"
 #include "testmain.h"
 
 #include <QtCore/QDir>
@@ -21,10 +22,7 @@ class TestNotes : public QObject {
     Q_OBJECT
     NotesStore &store() { return NotesStore::instance(); }
     void fresh(const QByteArray &bytes = {}) {
-        QDir(appSupportFolder()).removeRecursively();
-        QDir().mkpath(appSupportFolder());
-        if (!bytes.isNull())
-            test::writeFile(file(), bytes);
+        test::freshDataFolder(file(), bytes);
         fake().reset();
         resetShared();
     }

@@ -8,6 +8,7 @@
 #include "platform/linux/desktopnotifications.h"
 #include "platform/linux/linuxsystem.h"
 #include "platform/sounds.h"
+#include "datafolder.h"
 #include "testmain.h"
 
 #include <QtCore/QDir>
@@ -66,8 +67,7 @@ class TestNotices : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() {
-        QDir(appSupportFolder()).removeRecursively();
-        QDir().mkpath(appSupportFolder());
+        test::freshDataFolder();
     }
 
     void aReminderReachesTheServerAsTyped() {

@@ -2,6 +2,7 @@
 // mirror of the desktop's task lists (on the in-memory lists; the real ones are tested apart).
 
 #include "organiser/todostore.h"
+#include "datafolder.h"
 #include "testmain.h"
 
 #include <QtCore/QDir>
@@ -41,10 +42,7 @@ class TestTodo : public QObject {
     Q_OBJECT
     TodoStore &store() { return TodoStore::instance(); }
     void fresh(const QByteArray &bytes = {}) {
-        QDir(appSupportFolder()).removeRecursively();
-        QDir().mkpath(appSupportFolder());
-        if (!bytes.isNull())
-            test::writeFile(file(), bytes);
+        test::freshDataFolder(file(), bytes);
         fake().reset();
         fake().clock.setNow(now);
         organiser::useReminders.remove();
