@@ -5,15 +5,13 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <mutex>
 
 /// The decoded Subject and From of `block`, a letter's headers followed by an empty body; false
 /// when GMime finds no message there.
 extern "C" Q_DECL_EXPORT bool velmorix_gmime_headers(const QByteArray &block, QString &subject, QString &from) {
-    static const bool once = [] {
-        g_mime_init();
-        return true;
-    }();
-    (void)once;
+    static std::once_flag ready;
+    std::call_once(ready, [] { g_mime_init(); });
     GMimeStream *stream = g_mime_stream_mem_new_with_buffer(block.constData(), size_t(block.size()));
     GMimeParser *parser = g_mime_parser_new_with_stream(stream);
     g_object_unref(stream);
